@@ -1,0 +1,60 @@
+#pragma once
+#include <QFont>
+#include <QObject>
+#include <QRect>
+#include <QWidget>
+#include <unordered_map>
+
+#include "ui/game.h"
+
+namespace app {
+
+class Surface;
+
+// Mirrors the game's components in real widgets and forwards input back to the rules. Runs
+// one handler at a time: while one runs (typing a message, an animation) input and timer ticks
+// wait, and a close request is held until it returns.
+class Frontend : public QObject {
+ public:
+  explicit Frontend(ui::Game& game);
+  ~Frontend() override;
+
+  QWidget* top() const;
+  ui::Game& game() { return game_; }
+
+  // Applies every component change to its widget.
+  void sync();
+  // Runs a rule handler, unless one is running already.
+  void dispatch(const std::function<void()>& handler);
+  bool busy() const { return busy_; }
+  // The close box, a signal or the end of the desktop session.
+  void request_close();
+  // Called by the window on a close event; true when it may close.
+  bool close_requested();
+  void start_timers();
+
+  // The real font for one of the game's font names.
+  static QFont font_for(const platform::Font& f);
+  static QString decode(const std::string& cp932);
+
+ private:
+  friend class Surface;
+  struct Mirror {
+    QWidget* widget = nullptr;  // windowed components and containers
+    Surface* surface = nullptr;  // the container that paints a graphic component
+    unsigned applied = 0;
+    QRect last_rect;
+    bool last_visible = false;
+  };
+  void build(ui::Component& c, QWidget* parent_widget, Surface* parent_surface);
+  void apply(ui::Component& c, Mirror& m);
+
+  ui::Game& game_;
+  Surface* top_ = nullptr;
+  std::vector<std::pair<ui::Component*, Mirror>> mirrors_;
+  std::unordered_map<ui::Component*, size_t> index_;
+  bool busy_ = false;
+  bool close_pending_ = false;
+};
+
+}  // namespace app

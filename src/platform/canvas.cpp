@@ -1,0 +1,104 @@
+#include "platform/canvas.h"
+
+#include <QByteArray>
+#include <QPainter>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+Canvas::Canvas(int width, int height) { resize(width, height); }
+
+bool Canvas::load_bitmap(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return load_bitmap_bytes(bytes);
+}
+
+bool Canvas::load_bitmap_bytes(const std::string& bytes) {
+  // Only Windows bitmaps: a file of another format under a .bmp name is a broken picture.
+  if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  QImage img;
+  if (!img.loadFromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP"))
+    return false;
+  if (img.isNull()) return false;
+  image_ = img.convertToFormat(QImage::Format_RGB32);
+  ++revision_;
+  return true;
+}
+
+Color Canvas::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width() || y >= height()) return colors::black;
+  QRgb p = image_.pixel(x, y);
+  return rgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+void Canvas::resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == this->width() && height == this->height() && !image_.isNull()) return;
+  QImage img(width, height, QImage::Format_RGB32);
+  img.fill(qRgb(255, 255, 255));
+  if (!image_.isNull()) {
+    QPainter p(&img);
+    p.drawImage(0, 0, image_);
+  }
+  image_ = img;
+  ++revision_;
+}
+
+void Canvas::fill_rect(int x1, int y1, int x2, int y2, Color brush) {
+  if (image_.isNull()) return;
+  // Windows rectangles leave out their right and bottom edges.
+  x1 = std::clamp(x1, 0, width());
+  x2 = std::clamp(x2, 0, width());
+  y1 = std::clamp(y1, 0, height());
+  y2 = std::clamp(y2, 0, height());
+  QRgb c = qRgb(brush.r, brush.g, brush.b);
+  for (int y = y1; y < y2; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    std::fill(line + x1, line + x2, c);
+  }
+  ++revision_;
+}
+
+void Canvas::frame_rect(int x1, int y1, int x2, int y2, Color pen, int pen_width) {
+  for (int i = 0; i < pen_width; ++i) {
+    fill_rect(x1 + i, y1 + i, x2 - i, y1 + i + 1, pen);
+    fill_rect(x1 + i, y2 - i - 1, x2 - i, y2 - i, pen);
+    fill_rect(x1 + i, y1 + i, x1 + i + 1, y2 - i, pen);
+    fill_rect(x2 - i - 1, y1 + i, x2 - i, y2 - i, pen);
+  }
+}
+
+void Canvas::copy_rect(int dx1, int dy1, int dx2, int dy2, const Canvas& src, int sx1, int sy1, int sx2,
+                       int sy2) {
+  if (image_.isNull()) return;
+  int dw = dx2 - dx1, dh = dy2 - dy1;
+  if (dw == 0 || dh == 0) return;
+  const bool blank = src.image_.isNull();
+  // Nearest neighbour: each target pixel takes the source pixel its centre falls on.
+  for (int j = 0; j < std::abs(dh); ++j) {
+    int y = dh > 0 ? dy1 + j : dy1 - 1 - j;
+    if (y < 0 || y >= height()) continue;
+    auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    int syj = sy1 + static_cast<int>((static_cast<long long>(2 * j + 1) * (sy2 - sy1)) / (2LL * std::abs(dh)));
+    if (sy2 < sy1) syj -= 1;
+    for (int i = 0; i < std::abs(dw); ++i) {
+      int x = dw > 0 ? dx1 + i : dx1 - 1 - i;
+      if (x < 0 || x >= width()) continue;
+      int sxi = sx1 + static_cast<int>((static_cast<long long>(2 * i + 1) * (sx2 - sx1)) / (2LL * std::abs(dw)));
+      if (sx2 < sx1) sxi -= 1;
+      if (blank) {
+        line[x] = qRgb(255, 255, 255);
+      } else if (sxi >= 0 && syj >= 0 && sxi < src.width() && syj < src.height()) {
+        line[x] = reinterpret_cast<const QRgb*>(src.image_.constScanLine(syj))[sxi];
+      }
+    }
+  }
+  ++revision_;
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+#include <QImage>
+#include <string>
+
+#include "platform/color.h"
+
+namespace platform {
+
+// The drawing surface of a picture component: a fixed-size RGB image.
+// Stretching is always nearest neighbour, as the game's pixel art expects.
+class Canvas {
+ public:
+  Canvas() = default;
+  Canvas(int width, int height);
+
+  // Loads a Windows bitmap file. On any failure returns false and leaves the canvas as it was.
+  bool load_bitmap(const std::string& path);
+  // The same from bytes already read (for tests and fuzzing).
+  bool load_bitmap_bytes(const std::string& bytes);
+
+  int width() const { return image_.width(); }
+  int height() const { return image_.height(); }
+  bool empty() const { return image_.isNull(); }
+  Color pixel(int x, int y) const;
+
+  // Resizes, keeping the top-left pixels; new pixels are black.
+  void resize(int width, int height);
+  void fill_rect(int x1, int y1, int x2, int y2, Color brush);
+  void frame_rect(int x1, int y1, int x2, int y2, Color pen, int pen_width);
+  // Copies src's rectangle (sx1,sy1)-(sx2,sy2) stretched onto our (dx1,dy1)-(dx2,dy2).
+  void copy_rect(int dx1, int dy1, int dx2, int dy2, const Canvas& src, int sx1, int sy1, int sx2, int sy2);
+
+  const QImage& image() const { return image_; }
+  // Bumped on every change, so a front end knows when to redraw.
+  unsigned revision() const { return revision_; }
+
+ private:
+  QImage image_;
+  unsigned revision_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "game/state.h"
+#include "game/tables.h"
+#include "platform/host.h"
+#include "platform/random.h"
+#include "ui/form.h"
+
+namespace ui {
+
+// One running game: the record, the current area, the battle units, the tables, the selections,
+// the window and the host it talks through. Passed by reference to every rule.
+struct Game {
+  Game(platform::Host& h, platform::Random& r) : host(h), rng(r) {}
+  Game(const Game&) = delete;
+
+  platform::Host& host;
+  platform::Random& rng;
+
+  game::tmy my;
+  game::td area;
+  std::array<game::tenemy, 100> units{};
+  game::Tables tables;
+
+  game::byte sel_skill = 0;
+  int sel_target = 0;
+  int acting_slot = 0;
+  bool boss_battle = false;
+  int sel_item = 0;
+  int type_pos = 0;
+
+  Form form;
+
+  // A run whose save could not be read never writes it back, so a file that only this program
+  // could not read is not replaced by a half-loaded one.
+  bool save_blocked = false;
+
+  int random(int n) { return rng.random(n); }
+  std::string dat_path(const std::string& name) const { return host.program_dir() + "/dat/" + name; }
+  std::string cg_path(const std::string& name) const { return host.program_dir() + "/cg/" + name; }
+};
+
+}  // namespace ui

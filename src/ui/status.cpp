@@ -1,0 +1,226 @@
+#include "ui/status.h"
+
+#include "text/cp932.h"
+#include "ui/message.h"
+
+namespace ui {
+
+namespace {
+
+using text::dec;
+constexpr char CR[] = "\r";
+
+const char* const attribute_labels[5] = {"<無>", "<太陽>", "<水>", "<魔>", "<天使>"};
+
+const std::string& level_name(const Game& g, int k, int level) {
+  static const std::string none;
+  int i = (k - 1) * 10 + (level - 1);
+  if (i < 0 || i >= game::magic_count) return none;
+  return g.tables.magic_table[i].name;
+}
+
+const std::string& item_name(const Game& g, int item) { return g.tables.item_table[item].name; }
+
+void show_reward(Game& g, const std::string& second) {
+  show_message(g, "なんと・・・・");
+  show_message(g, second);
+  g.host.sleep(300);
+}
+
+void give_item(Game& g, int item) {
+  g.my.item_count[item] = 1;
+  show_reward(g, "【" + item_name(g, item) + "】を入手した！");
+}
+
+void unlocks(Game& g) {
+  auto& my = g.my;
+  Form& f = g.form;
+  struct StarUnlock {
+    int stars;
+    Component Form::*button;
+  };
+  if (my.stars >= 80 && my.area_flags[0] == 1) f.map1.set_visible(true);
+  static const StarUnlock by_stars[] = {{70, &Form::yado_b}, {60, &Form::map8},  {50, &Form::dougu_b},
+                                        {40, &Form::f_b},    {30, &Form::f_b2},  {20, &Form::bokujyo_b},
+                                        {10, &Form::toy_b},  {5, &Form::ken_b},  {1, &Form::card_b}};
+  for (const auto& u : by_stars) {
+    if (my.stars < u.stars) continue;
+    (f.*u.button).set_visible(true);
+    if (u.button == &Form::f_b) f.f_l.set_caption("9000円／ｵｸﾀﾋﾞｱﾝの別ver.");
+    if (u.button == &Form::f_b2) f.f_l2.set_caption("1000円／ロラン");
+  }
+
+  if (my.lv > 100 && my.area_flags[4] == 1) my.area_flags[10] = 1;
+  if (my.stars >= 200 && my.area_flags[5] == 1) my.area_flags[11] = 1;
+
+  const auto& a = my.area_flags;
+  if (a[0]) f.map0.set_visible(true);
+  if (a[3]) f.map3.set_visible(true);
+  if (a[4]) f.map4.set_visible(true);
+  if (a[5]) f.map5.set_visible(true);
+  if (a[6]) f.map6.set_visible(true);
+  if (a[7]) f.map7.set_visible(true);
+  if (a[9] && a[3]) f.map9.set_visible(true);
+  if (a[10]) f.map10.set_visible(true);
+  if (a[11]) f.map11.set_visible(true);
+  if (a[12] && a[7]) f.map12.set_visible(true);
+}
+
+void enemy_labels(Game& g) {
+  auto labels = g.form.enemy_labels();
+  for (int s = 1; s <= 4; ++s) {
+    game::tenemy& e = g.units[s];
+    Component& label = *labels[s - 1];
+    if (e.e_ailment == game::ailment::gone || e.e_name.empty()) {
+      label.set_visible(false);
+      continue;
+    }
+    label.set_visible(true);
+    const std::string job = e.e_job >= 0 && e.e_job < 26 ? g.tables.job_table[e.e_job] : std::string("キャット");
+    const char* attr = e.e_attr >= 0 && e.e_attr <= 4 ? attribute_labels[e.e_attr] : "";
+    const char* ail = e.e_ailment >= 1 && e.e_ailment <= 7 ? game::ailment_labels[e.e_ailment] : "";
+    label.set_caption("▼:" + e.e_name + "／" + job + CR + "Lv:" + dec(e.e_lv) + CR + "Hp:" + dec(e.e_hp) + "/" +
+                      dec(e.e_max_hp) + CR + "Mp:" + dec(e.e_mp) + "/" + dec(e.e_max_mp) + CR + "精霊【" +
+                      e.e_spirit_name + "】△" + dec(e.e_spirits) + CR + "属性 " + attr + ail);
+    if (e.e_hp >= e.e_max_hp) e.e_hp = e.e_max_hp;
+    if (e.e_mp >= e.e_max_mp) e.e_mp = e.e_max_mp;
+  }
+}
+
+void hero_labels(Game& g) {
+  auto& my = g.my;
+  Form& f = g.form;
+  const char* ail = my.hero_state >= 0 && my.hero_state <= 8 ? game::ailment_labels[my.hero_state] : "";
+  f.state_l.set_caption(my.hero_name + CR + "Lv：" + dec(my.lv) + "　exp：" + dec(my.exp) + "/100" + CR + "Hp：" +
+                        dec(my.hp) + "/" + dec(my.max_hp) + CR + CR + "Mp：" + dec(my.mp) + "/" + dec(my.max_mp) +
+                        CR + CR + "攻撃：" + dec(my.atk) + " 魔力：" + dec(my.mag) + CR + "防御：" + dec(my.def) +
+                        " 　運：" + dec(my.luck) + CR + "寿命：" + dec(my.life) + CR + CR + "精霊【" +
+                        my.spirit_name + "】△" + dec(my.spirits));
+  f.state_state.set_caption(ail);
+  f.state_l2.set_caption(dec(my.money) + "円");
+
+  const int q = my.max_hp / 10;
+  if (q >= my.hp && my.hp > 0) f.state_l.set_font_color(platform::colors::red);
+  if (my.hp <= 0) {
+    my.hp = 0;
+    f.state_l.set_font_color(platform::colors::maroon);
+  }
+  if (q < my.hp) f.state_l.set_font_color(platform::colors::white);
+}
+
+void clamps_and_gauges(Game& g) {
+  auto& my = g.my;
+  if (my.hp >= my.max_hp) my.hp = my.max_hp;
+  if (my.mp >= my.max_mp) my.mp = my.max_mp;
+  if (my.life >= 150) my.life = 150;
+  if (my.def > 1000) my.def = 1000;
+  for (std::int32_t* v : {&my.atk, &my.mag, &my.attr_sun, &my.attr_angel, &my.attr_water, &my.attr_magic})
+    if (*v > 99) *v = 99;
+  g.form.hp_l.set_max(my.max_hp);
+  g.form.mp_l.set_max(my.max_mp);
+  g.form.hp_l.set_position(my.hp);
+  g.form.mp_l.set_position(my.mp);
+}
+
+void skill_information(Game& g) {
+  Form& f = g.form;
+  const int k = g.sel_skill;
+  if (k == 0) {
+    f.w_lv.set_caption("");
+    f.w_exp.set_caption("");
+    f.w_about.set_caption("");
+    f.w_name.set_caption("");
+    f.w_exp2.set_visible(false);
+    return;
+  }
+  auto& lv = g.my.skill_lv[k];
+  auto& xp = g.my.skill_exp[k];
+  if (lv >= 10) {
+    f.w_exp2.set_fore_color(platform::rgb(255, 0, 255));
+    f.w_exp2.set_visible(true);
+    xp = 0;
+    f.w_exp.set_caption("Max");
+    f.w_exp2.set_position(10);
+    f.w_lv.set_caption("Max");
+    lv = 10;
+  } else {
+    f.w_lv.set_caption("Lv." + dec(lv));
+    f.w_exp2.set_fore_color(platform::rgb(0, 128, 255));
+    f.w_exp.set_caption(dec(xp) + "exp");
+    f.w_exp2.set_visible(true);
+    f.w_exp2.set_position(xp);
+  }
+  const char* status_name = k <= 24 ? game::skill_status_names[k] : "";
+  f.w_name.set_caption(std::string(status_name) + CR + "【" + level_name(g, k, lv) + "】");
+  const int first = (k - 1) * 10;
+  if (first < 0 || first >= game::magic_count) return;
+  game::tmagic& m = g.tables.magic_table[first];
+  if (m.comment == "0") m.comment.clear();
+  f.w_about.set_caption("精霊力：" + m.power + "／消費Mp：" + m.mp_cost + CR + m.comment);
+}
+
+void skill_level_ups(Game& g) {
+  auto& my = g.my;
+  for (int k = 1; k <= 24; ++k) {
+    if (my.skill_exp[k] < 10) continue;
+    const int old_level = my.skill_lv[k];
+    my.skill_lv[k] += 1;
+    show_message(g, "【" + level_name(g, k, old_level) + "】" + CR + "↓" + CR + "【" +
+                        level_name(g, k, my.skill_lv[k]) + "】へLvup！");
+    my.skill_exp[k] = 0;
+
+    struct SkillReward {
+      int when_skill, gives_skill;
+      const char* message;
+    };
+    static const SkillReward skill_rewards[] = {{1, 17, "【でこぴん２】を修得した！"},
+                                                {2, 18, "【タマネギ剣】を修得した！"},
+                                                {16, 23, "【食べる】を修得した！"}};
+    for (const auto& r : skill_rewards) {
+      if (my.skill_lv[r.when_skill] == 10 && my.skill_lv[r.gives_skill] == 0) {
+        my.skill_lv[r.gives_skill] = 1;
+        show_reward(g, r.message);
+      }
+    }
+    static const int item_rewards[][2] = {{3, 298}, {21, 297}, {13, 296}, {24, 295}, {16, 294}};
+    for (const auto& r : item_rewards)
+      if (my.skill_lv[r[0]] == 10 && my.item_count[r[1]] == 0) give_item(g, r[1]);
+  }
+}
+
+void total_rewards(Game& g) {
+  auto& my = g.my;
+  bool all_max = true;
+  for (int k = 1; k <= 24; ++k) all_max = all_max && my.skill_lv[k] >= 10;
+  if (all_max && my.item_count[290] == 0) give_item(g, 290);
+  if (my.escape_count >= 100 && my.item_count[292] == 0) give_item(g, 292);
+  if (my.spirits >= 100000 && my.item_count[293] == 0) give_item(g, 293);
+  if (my.money >= 100000 && my.item_count[291] == 0) give_item(g, 291);
+}
+
+}  // namespace
+
+void refresh_status(Game& g) {
+  auto& my = g.my;
+  Form& f = g.form;
+
+  if (my.stars >= 100 && my.skill_lv[22] == 0) {
+    my.skill_lv[22] = 1;
+    show_message(g, "【カード化】の技を修得した！");
+  }
+  unlocks(g);
+  if (my.money < 1) my.money = 0;
+  f.z_l.set_caption("属性：陽" + dec(my.attr_sun) + " 水" + dec(my.attr_water) + " 魔" + dec(my.attr_magic) + " 天" +
+                    dec(my.attr_angel));
+  f.star_l.set_caption("Star " + dec(my.stars) + "個");
+  f.star_cl.set_caption(dec(my.stars) + "個の星が天へ昇った････");
+  enemy_labels(g);
+  hero_labels(g);
+  clamps_and_gauges(g);
+  skill_information(g);
+  skill_level_ups(g);
+  total_rewards(g);
+  f.d_state.set_caption(g.area.area_name + CR + "残り距離：" + dec(g.area.area_length - g.area.area_pos) + "km");
+}
+
+}  // namespace ui

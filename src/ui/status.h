@@ -1,0 +1,11 @@
+#pragma once
+#include "ui/game.h"
+
+namespace ui {
+
+// Brings the screen in line with the game and the game in line with its rules: unlocks, labels,
+// clamps, gauges, skill information, skill level-ups and one-time rewards. Every 10 ms and
+// after any rule that changes numbers. May show messages (and so pause).
+void refresh_status(Game& g);
+
+}  // namespace ui
