@@ -282,6 +282,7 @@ class Renderer {
     Layer* cur;
     Paint outline;
     bool has_outline = true;
+    double ox = 0, oy = 0;  // "origin": added to every position, so a macro can draw anywhere
     std::map<char, Paint> keys;
     State(int cw, int ch) : w(cw), h(ch), bg(cw, ch, true), fig(cw, ch, false), fx(cw, ch, false), cur(&fig) {}
   };
@@ -327,6 +328,10 @@ class Renderer {
         Paint p = resolve_paint(pal_, words[1], at);
         st.has_outline = !p.clear;
         st.outline = p;
+      } else if (cmd == "origin") {
+        need(words, 3, at);
+        st.ox = to_number(words[1], at);
+        st.oy = to_number(words[2], at);
       } else if (cmd == "key") {
         need(words, 3, at);
         if (words[1].size() != 1) at.fail("a key is one character");
@@ -442,12 +447,18 @@ class Renderer {
       if (i >= a.size()) at.fail(cmd + ": too few values");
       return to_number(a[i], at);
     };
+    auto nx = [&](size_t i) { return num(i) + st.ox; };
+    auto ny = [&](size_t i) { return num(i) + st.oy; };
+    auto pt = [&](const std::string& t) {
+      Point p = to_point(t, at);
+      return Point{p.x + st.ox, p.y + st.oy};
+    };
     Mask m(st.w, st.h);
     double small = 0;  // the shape's thickness, to choose its shading
     const double rad = o.angle * kPi / 180.0, ca = std::cos(rad), sa = std::sin(rad);
 
     if (cmd == "ellipse" || cmd == "circle") {
-      double cx = num(0), cy = num(1), rx = num(2), ry = cmd == "circle" ? rx : num(3);
+      double cx = nx(0), cy = ny(1), rx = num(2), ry = cmd == "circle" ? rx : num(3);
       m.fill([&](double x, double y) {
         double dx = x - cx, dy = y - cy;
         double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
@@ -455,7 +466,7 @@ class Renderer {
       });
       small = 2 * std::min(rx, ry);
     } else if (cmd == "rect" || cmd == "rrect") {
-      double x0 = num(0), y0 = num(1), rw = num(2), rh = num(3), r = cmd == "rrect" ? num(4) : 0;
+      double x0 = nx(0), y0 = ny(1), rw = num(2), rh = num(3), r = cmd == "rrect" ? num(4) : 0;
       double cx = x0 + rw / 2, cy = y0 + rh / 2;
       m.fill([&](double x, double y) {
         double dx = x - cx, dy = y - cy;
@@ -469,7 +480,7 @@ class Renderer {
       small = std::min(rw, rh);
     } else if (cmd == "poly") {
       std::vector<Point> pts;
-      for (auto& s : a) pts.push_back(to_point(s, at));
+      for (auto& s : a) pts.push_back(pt(s));
       if (pts.size() < 3) at.fail("poly needs three points");
       m.fill([&](double x, double y) { return in_polygon(pts, x, y); });
       int x0, y0, x1, y1;
@@ -478,7 +489,7 @@ class Renderer {
     } else if (cmd == "line") {
       double lw = num(0);
       std::vector<Point> pts;
-      for (size_t i = 1; i < a.size(); ++i) pts.push_back(to_point(a[i], at));
+      for (size_t i = 1; i < a.size(); ++i) pts.push_back(pt(a[i]));
       if (pts.size() < 2) at.fail("line needs two points");
       m.fill([&](double x, double y) {
         for (size_t i = 0; i + 1 < pts.size(); ++i)
@@ -487,7 +498,7 @@ class Renderer {
       });
       small = lw;
     } else if (cmd == "star") {
-      double cx = num(0), cy = num(1), ro = num(2), ri = num(3);
+      double cx = nx(0), cy = ny(1), ro = num(2), ri = num(3);
       int n = static_cast<int>(num(4));
       double rot = a.size() > 5 ? num(5) : 0;
       std::vector<Point> pts;
@@ -499,7 +510,7 @@ class Renderer {
       m.fill([&](double x, double y) { return in_polygon(pts, x, y); });
       small = 2 * ri;
     } else if (cmd == "blob") {
-      double cx = num(0), cy = num(1), rx = num(2), ry = num(3), amp = num(4);
+      double cx = nx(0), cy = ny(1), rx = num(2), ry = num(3), amp = num(4);
       Lcg g(static_cast<std::uint32_t>(num(5)));
       std::array<double, 6> ph{};
       for (double& p : ph) p = g.unit() * 2 * kPi;
@@ -512,21 +523,21 @@ class Renderer {
       small = 2 * std::min(rx, ry);
     } else if (cmd == "pix") {
       for (auto& s : a) {
-        Point p = to_point(s, at);
+        Point p = pt(s);
         m.set(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
       }
       o.flat = o.noedge = true;
     } else if (cmd == "dots") {
       Lcg g(static_cast<std::uint32_t>(num(0)));
       int count = static_cast<int>(num(1));
-      double x0 = num(2), y0 = num(3), dw = num(4), dh = num(5);
+      double x0 = nx(2), y0 = ny(3), dw = num(4), dh = num(5);
       for (int i = 0; i < count; ++i) {
         int x = static_cast<int>(x0 + g.unit() * dw), y = static_cast<int>(y0 + g.unit() * dh);
         m.set(x, y);
       }
       o.flat = o.noedge = true;
     } else if (cmd == "sparkle") {
-      int x = static_cast<int>(num(0)), y = static_cast<int>(num(1)), n = static_cast<int>(num(2));
+      int x = static_cast<int>(nx(0)), y = static_cast<int>(ny(1)), n = static_cast<int>(num(2));
       for (int i = -n; i <= n; ++i) m.set(x + i, y), m.set(x, y + i);
       o.flat = o.noedge = true;
     } else {
@@ -614,7 +625,8 @@ class Renderer {
     Options o;
     split_args(w, 1, a, o, at);
     if (a.size() < 2) at.fail("grid needs x y");
-    int gx = static_cast<int>(to_number(a[0], at)), gy = static_cast<int>(to_number(a[1], at));
+    int gx = static_cast<int>(std::floor(to_number(a[0], at) + st.ox));
+    int gy = static_cast<int>(std::floor(to_number(a[1], at) + st.oy));
     size_t gw = 0;
     for (auto& r : rows) gw = std::max(gw, r.size());
     for (size_t ry = 0; ry < rows.size(); ++ry)
