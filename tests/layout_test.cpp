@@ -147,23 +147,23 @@ TEST_F(Layout, TheWindowAfterTheStartPlacement) {
     ASSERT_NE(c, nullptr);
     ASSERT_NE(c->parent(), nullptr);
     EXPECT_EQ(c->parent()->name(), e.parent);
-    if (e.left >= 0) EXPECT_EQ(c->left(), e.left);
-    if (e.top >= 0) EXPECT_EQ(c->top(), e.top);
-    if (e.width >= 0) EXPECT_EQ(c->width(), e.width);
-    if (e.height >= 0) EXPECT_EQ(c->height(), e.height);
+    if (e.left >= 0) { EXPECT_EQ(c->left(), e.left); }
+    if (e.top >= 0) { EXPECT_EQ(c->top(), e.top); }
+    if (e.width >= 0) { EXPECT_EQ(c->width(), e.width); }
+    if (e.height >= 0) { EXPECT_EQ(c->height(), e.height); }
     EXPECT_EQ(c->visible(), e.visible);
-    if (e.caption) EXPECT_TEXT(c->caption(), e.caption);
+    if (e.caption) { EXPECT_TEXT(c->caption(), e.caption); }
     if (e.face) {
       EXPECT_TEXT(c->font().face, e.face);
       EXPECT_EQ(c->font().px, e.px);
       EXPECT_EQ(c->font().bold, e.bold);
     }
-    if (e.fg) EXPECT_EQ(c->font_color(), *e.fg);
+    if (e.fg) { EXPECT_EQ(c->font_color(), *e.fg); }
     if (e.bg) {
       EXPECT_FALSE(c->transparent());
       EXPECT_EQ(c->color(), *e.bg);
     }
-    if (e.transparent) EXPECT_TRUE(c->transparent());
+    if (e.transparent) { EXPECT_TRUE(c->transparent()); }
   }
 }
 

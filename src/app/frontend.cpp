@@ -23,13 +23,65 @@ QColor qcolor(platform::Color c) { return QColor(c.r, c.g, c.b); }
 
 QRect rect_of(const Component& c) { return QRect(c.left(), c.top(), c.width(), c.height()); }
 
+// Where a long line of a label may break: after a blank, or on either side of a Japanese
+// character (kana, kanji, full-width forms), as the original's word break did.
+bool breaks_around(QChar c) { return c.unicode() >= 0x2E80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F); }
+
+// Punctuation that never starts a line, and openings that never end one (kinsoku).
+bool no_line_start(QChar c) {
+  static const QString set = QStringLiteral("、。，．）」』】〕！？ー・…ぁぃぅぇぉっゃゅょァィゥェォッャュョ｡､｣ｰﾞﾟ,.!?)");
+  return set.contains(c);
+}
+bool no_line_end(QChar c) {
+  static const QString set = QStringLiteral("（「『【〔｢(");
+  return set.contains(c);
+}
+
+// Lays a label's text out in lines: CR breaks a line; with word wrap, lines longer than the
+// label break as above. Lines are one font height apart, with no extra leading, as on the
+// fonts the game was laid out with, so the status lines meet the gauges laid over them.
+QStringList label_lines(const QString& text, const QFontMetrics& fm, int width, bool wrap) {
+  QStringList out;
+  for (const QString& para : text.split('\n')) {
+    if (!wrap || width <= 0 || para.isEmpty()) {
+      out << para;
+      continue;
+    }
+    int start = 0;
+    while (start < para.size()) {
+      int x = 0, brk = -1, i = start;
+      for (; i < para.size(); ++i) {
+        int adv = fm.horizontalAdvance(para[i]);
+        if (x + adv > width && i > start) break;
+        x += adv;
+        const bool next_ok = i + 1 >= para.size() || !no_line_start(para[i + 1]);
+        if (next_ok && !no_line_end(para[i]) &&
+            (para[i] == ' ' || breaks_around(para[i]) || (i + 1 < para.size() && breaks_around(para[i + 1]))))
+          brk = i + 1;
+      }
+      if (i >= para.size()) {
+        out << para.mid(start);
+        break;
+      }
+      int end = brk > start ? brk : i;
+      out << para.mid(start, end - start);
+      start = end;
+      while (start < para.size() && para[start] == ' ') ++start;
+    }
+  }
+  return out;
+}
+
+int line_height(const platform::Font& f) { return f.px; }
+
 // Labels without a width size themselves to their text, as the original's did.
 QRect label_rect(const Component& c) {
   if (c.width() > 0 && c.height() > 0) return rect_of(c);
   QFontMetrics fm(Frontend::font_for(c.font()));
-  QRect r = fm.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop,
-                            Frontend::decode(c.caption()));
-  return QRect(c.left(), c.top(), r.width() + 1, r.height());
+  int w = 0;
+  QStringList lines = label_lines(Frontend::decode(c.caption()), fm, 0, false);
+  for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+  return QRect(c.left(), c.top(), w + 1, static_cast<int>(lines.size()) * line_height(c.font()) + 2);
 }
 
 QRect paint_rect(const Component& c) { return c.kind() == Kind::label ? label_rect(c) : rect_of(c); }
@@ -100,16 +152,23 @@ class Surface : public QWidget {
 
   static void paint_label(QPainter& p, const Component& c, const QRect& r) {
     if (!c.transparent()) p.fillRect(r, qcolor(c.color()));
-    p.setFont(Frontend::font_for(c.font()));
+    QFont font = Frontend::font_for(c.font());
+    QFontMetrics fm(font);
+    p.setFont(font);
     p.setPen(qcolor(c.font_color()));
-    int flags = Qt::AlignTop;
-    flags |= c.align() == platform::Align::center ? Qt::AlignHCenter
-             : c.align() == platform::Align::right ? Qt::AlignRight
-                                                    : Qt::AlignLeft;
-    if (c.wrap()) flags |= Qt::TextWordWrap;
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
-    p.drawText(r, flags, Frontend::decode(c.caption()));
+    const int step = line_height(c.font());
+    int y = r.top();
+    for (const QString& line : label_lines(Frontend::decode(c.caption()), fm, r.width(), c.wrap())) {
+      if (y >= r.bottom() + 1) break;
+      int w = fm.horizontalAdvance(line);
+      int x = c.align() == platform::Align::center  ? r.left() + (r.width() - w) / 2
+              : c.align() == platform::Align::right ? r.right() + 1 - w
+                                                     : r.left();
+      p.drawText(QPoint(x, y + (step + fm.ascent() - fm.descent()) / 2), line);
+      y += step;
+    }
     p.restore();
   }
 
@@ -291,6 +350,11 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
   }
   index_[&c] = mirrors_.size();
   mirrors_.emplace_back(&c, m);
+}
+
+QWidget* Frontend::widget_of(const ui::Component& c) const {
+  auto it = index_.find(const_cast<ui::Component*>(&c));
+  return it == index_.end() ? nullptr : mirrors_[it->second].second.widget;
 }
 
 void Frontend::start_timers() {

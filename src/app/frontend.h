@@ -32,6 +32,8 @@ class Frontend : public QObject {
   // Called by the window on a close event; true when it may close.
   bool close_requested();
   void start_timers();
+  // The widget that shows a windowed component or a panel (nullptr for graphic components).
+  QWidget* widget_of(const ui::Component& c) const;
 
   // The real font for one of the game's font names.
   static QFont font_for(const platform::Font& f);

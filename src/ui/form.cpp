@@ -10,7 +10,7 @@ const char* const release = "復刻版　ルミナクル３制作室　２０２
 const char* const contact1 = "ご意見・ご感想は、制作室の掲示板までおたよりください";
 const char* const contact2 = "このソフトはフリーソフトです。自由にあそんでね";
 const char* const help_release = "２０２６年１２月リリース。感想やバグの報告、まってます！";
-const char* const help_authors = "つくった人：ルミナクル３制作室のみんな";
+const char* const help_authors = "つくった人：制作室のみんな";
 const char* const help_maker = "制作：ルミナクル３制作室";
 }  // namespace credits
 
@@ -141,11 +141,11 @@ Form::Form() {
   put(window, f_bak).at(0, 640, 640, 64).hidden();
 
   panel(window, about_box, "", 552, 204, 153, 141).c.set_visible(true);
-  put(about_box, Label1).at(6, 4, 100, 13).text("じゅくれんど").font(pgothic, 12, true).fg(colors::white).clear();
-  put(about_box, w_name).at(6, 20, 143, 30).font(pgothic, 12, true).fg(colors::white).clear().wrap();
-  put(about_box, w_lv).at(6, 54, 60, 13).font(pgothic, 12, true).fg(colors::yellow).clear();
-  put(about_box, w_exp).at(80, 54, 66, 13).font(pgothic, 12, true).fg(colors::white).clear().right();
-  put(about_box, w_exp2).at(6, 70, 141, 9).hidden();
+  put(about_box, Label1).at(6, 10, 100, 13).text("じゅくれんど").font(pgothic, 12, true).fg(colors::white).clear();
+  put(about_box, w_name).at(6, 26, 143, 26).font(pgothic, 12, true).fg(colors::white).clear().wrap();
+  put(about_box, w_lv).at(6, 56, 60, 13).font(pgothic, 12, true).fg(colors::yellow).clear();
+  put(about_box, w_exp).at(80, 56, 66, 13).font(pgothic, 12, true).fg(colors::white).clear().right();
+  put(about_box, w_exp2).at(6, 72, 141, 9).hidden();
   w_exp2.set_max(9);
   w_exp2.set_fore_color(rgb(0, 128, 255));
   put(about_box, w_about).at(6, 84, 143, 52).font(pgothic, 12, true).fg(colors::white).clear().wrap();
@@ -263,15 +263,15 @@ Form::Form() {
       int x, y, lines;
     };
     static const Topic topics[] = {
-        {"ｍａｐ移動", "マップの中には「おうち」と「ショップ」の他に、５つのダンジョンがあります。下にあるダンジョン程強い敵がでるよん。", 8, 16, 4},
-        {"ダンジョンの中", "ダンジョンの中では、時々白く光る事があるけど、この時にすぐ「調べる」をすると宝物が手に入るよん。また、赤く光った時はトラップがあるから「ワザの解除」を押そう。うっかりして「すすむ」とダメだよん", 8, 98, 7},
-        {"戦闘", "戦闘は「こうげき」と「まほう」をうまく使おう。「まほう」は最初おぼえてないよん。また、技によってはＭＰが必要なのもあるよん。", 8, 228, 5},
-        {"属性と攻撃力・魔力・防御", "なにかのアイテムを使ったりすると、これらのパラメーターがあがるよ。", 240, 16, 3},
-        {"技の修得", "技は使うほどに熟練度がＵＰするよ。熟練度があがった技は威力も高いよ。また、これらの技は、全て【精霊】の数だけ威力が大きくなるよ。でも、【精霊】は使う程へったり、死ぬと敵に奪われたり、敵を倒すと奪えたりするんだ。", 240, 84, 7},
-        {"特殊技", "おもちゃやヒミツの店で特殊技が修得できたりするよ", 240, 214, 2},
-        {"星のひみつ", "この世界にはいくつもの星がちらばってるんだ。これらを集めたら、きっといいコトがあるとおもうよ", 240, 266, 3},
-        {"カード、剣の交換", "カードや剣を手に入れたら、カードショップ、ソードショップにもっていこう。そこで鑑定してもらうと、何かと交換してくれるんだ。でもどっちの店も最初はないんだ。", 472, 16, 6},
-        {"ペット", "あることをするとペットができるよ。ペットは戦闘時に助けに来てくれたりするよ。発生率は友情に比例しているからね。またペット（フィギュアなども）は、敵を殺すことはできないので、トドメは君が刺さなきゃいけないよ", 472, 130, 7},
+        {"ｍａｐ移動", "マップの中には「おうち」と「ショップ」の他に、５つのダンジョンがあります。下にあるダンジョン程強い敵がでるよん。", 8, 16, 3},
+        {"ダンジョンの中", "ダンジョンの中では、時々白く光る事があるけど、この時にすぐ「調べる」をすると宝物が手に入るよん。また、赤く光った時はトラップがあるから「ワザの解除」を押そう。うっかりして「すすむ」とダメだよん", 8, 82, 6},
+        {"戦闘", "戦闘は「こうげき」と「まほう」をうまく使おう。「まほう」は最初おぼえてないよん。また、技によってはＭＰが必要なのもあるよん。", 8, 186, 4},
+        {"属性と攻撃力・魔力・防御", "なにかのアイテムを使ったりすると、これらのパラメーターがあがるよ。", 240, 16, 2},
+        {"技の修得", "技は使うほどに熟練度がＵＰするよ。熟練度があがった技は威力も高いよ。また、これらの技は、全て【精霊】の数だけ威力が大きくなるよ。でも、【精霊】は使う程へったり、死ぬと敵に奪われたり、敵を倒すと奪えたりするんだ。", 240, 68, 7},
+        {"特殊技", "おもちゃやヒミツの店で特殊技が修得できたりするよ", 240, 186, 2},
+        {"星のひみつ", "この世界にはいくつもの星がちらばってるんだ。これらを集めたら、きっといいコトがあるとおもうよ", 240, 238, 3},
+        {"カード、剣の交換", "カードや剣を手に入れたら、カードショップ、ソードショップにもっていこう。そこで鑑定してもらうと、何かと交換してくれるんだ。でもどっちの店も最初はないんだ。", 472, 44, 5},
+        {"ペット", "あることをするとペットができるよ。ペットは戦闘時に助けに来てくれたりするよ。発生率は友情に比例しているからね。またペット（フィギュアなども）は、敵を殺すことはできないので、トドメは君が刺さなきゃいけないよ", 472, 136, 7},
     };
     int n = 0;
     for (const Topic& t : topics) {
@@ -281,17 +281,17 @@ Form::Form() {
       help_texts.push_back(&h);
       owned_.push_back(std::make_unique<Component>(Kind::label, "help_t" + std::to_string(n)));
       Component& x = *owned_.back();
-      put(help_box, x).at(t.x, t.y + 19, 224, 15 * t.lines).text(t.text).font(pgothic, 13, true).fg(colors::white).clear().wrap();
+      put(help_box, x).at(t.x, t.y + 19, 224, 13 * t.lines + 2).text(t.text).font(pgothic, 13, true).fg(colors::white).clear().wrap();
       help_texts.push_back(&x);
     }
   }
-  put(help_box, help_speed).at(8, 312, 224, 17).text("文字スピード").font(pgothic, 16, true).fg(colors::teal).bg(colors::white);
-  put(help_box, help_fast).at(8, 338, 40, 15).text("はやい").font(pgothic, 13, true).fg(colors::white).clear();
-  put(help_box, e_sp_l).at(48, 332, 140, 26);
+  put(help_box, help_speed).at(8, 272, 224, 17).text("文字スピード").font(pgothic, 16, true).fg(colors::teal).bg(colors::white);
+  put(help_box, help_fast).at(8, 302, 40, 15).text("はやい").font(pgothic, 13, true).fg(colors::white).clear();
+  put(help_box, e_sp_l).at(48, 296, 140, 26);
   e_sp_l.set_min(0);
   e_sp_l.set_max(10);
   e_sp_l.set_position(5);
-  put(help_box, help_slow).at(190, 338, 40, 15).text("おそい").font(pgothic, 13, true).fg(colors::white).clear();
+  put(help_box, help_slow).at(190, 302, 40, 15).text("おそい").font(pgothic, 13, true).fg(colors::white).clear();
   put(help_box, help_note).at(472, 256, 226, 30)
       .text("ルミナクル１ではレベルを２００以上も上げた人がいたんだよ、すごいね！")
       .font(pgothic, 12, true, true).fg(colors::yellow).clear().wrap();

@@ -1,0 +1,143 @@
+// The real Qt window, offscreen: components where the layout says, clicks reaching the rules,
+// the window rendering, and the close that saves.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/frontend.h"
+#include "app/qt_host.h"
+#include "game/save.h"
+#include "platform/random.h"
+#include "support/program_dir.h"
+#include "ui/lifecycle.h"
+#include "ui/navigation.h"
+
+namespace {
+
+QApplication& qt() {
+  static int argc = 1;
+  static char name[] = "luminacle3_tests";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+struct Window : ::testing::Test {
+  ProgramDir dir;
+  std::unique_ptr<app::QtHost> host;
+  platform::SeededRandom rng{1};
+  std::unique_ptr<ui::Game> game;
+  std::unique_ptr<app::Frontend> fe;
+
+  void open(const game::tmy& hero) {
+    qt();
+    dir.write("dat/my.dat", game::serialize_save(hero));
+    host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
+    game = std::make_unique<ui::Game>(*host, rng);
+    ui::wire_handlers(*game);
+    fe = std::make_unique<app::Frontend>(*game);
+    host->attach(fe.get());
+    fe->dispatch([&] { ui::FormCreate(*game); });
+    fe->top()->show();
+    QCoreApplication::processEvents();
+  }
+  QWidget* w(const ui::Component& c) { return fe->widget_of(c); }
+  void click(const ui::Component& c) {
+    auto* b = qobject_cast<QPushButton*>(w(c));
+    ASSERT_NE(b, nullptr) << c.name();
+    ASSERT_TRUE(b->isVisible()) << c.name();
+    b->click();
+    QCoreApplication::processEvents();
+  }
+  game::tmy saved() {
+    game::tmy back;
+    EXPECT_FALSE(game::parse_save(dir.read("dat/my.dat"), back).has_value());
+    return back;
+  }
+};
+
+game::tmy hero() {
+  game::tmy my;
+  my.max_hp = my.hp = 60;
+  my.max_mp = my.mp = 10;
+  my.money = 40;
+  my.lv = 2;
+  my.msg_wait = 700;
+  return my;
+}
+
+}  // namespace
+
+TEST_F(Window, ClicksThroughStartMapHelpAndClose) {
+  open(hero());
+  ui::Form& f = game->form;
+  QWidget* top = fe->top();
+  EXPECT_EQ(top->size(), QSize(707, 368));
+  EXPECT_TRUE(top->windowTitle().startsWith(QStringLiteral("ルミナクル３　　")));
+  EXPECT_EQ(w(f.Button39)->geometry(), QRect(242, 160, 225, 25));
+  EXPECT_EQ(qobject_cast<QPushButton*>(w(f.Button39))->text(), QStringLiteral("コンティニュー"));
+  EXPECT_TRUE(w(f.start_box)->isVisible());
+  EXPECT_FALSE(w(f.map_box)->isVisible());
+
+  click(f.Button39);
+  EXPECT_FALSE(w(f.start_box)->isVisible());
+  EXPECT_TRUE(w(f.map_box)->isVisible());
+  EXPECT_EQ(w(f.map_box)->geometry(), QRect(360, 52, 189, 153));
+  EXPECT_TRUE(w(f.map2)->isVisible());
+  EXPECT_FALSE(w(f.map3)->isVisible());
+
+  click(f.BitBtn3);
+  EXPECT_TRUE(w(f.help_box)->isVisible());
+  EXPECT_EQ(w(f.help_box)->geometry(), QRect(0, 0, 705, 365));
+  click(f.BitBtn2);
+  EXPECT_FALSE(w(f.help_box)->isVisible());
+
+  click(f.Button14);
+  EXPECT_TRUE(w(f.shop_box)->isVisible());
+  click(f.Button15);
+  EXPECT_TRUE(w(f.map_box)->isVisible());
+
+  EXPECT_TRUE(top->close());
+  EXPECT_FALSE(top->isVisible());
+  EXPECT_EQ(saved().money, 140);
+}
+
+TEST_F(Window, RendersTheStatusAndTheMessageLine) {
+  open(hero());
+  ui::Form& f = game->form;
+  click(f.Button39);
+  fe->dispatch([&] { f.Timer2.on_timer(); });  // one status refresh
+  QImage shot = fe->top()->grab().toImage();
+  // The bare window is teal, the message line white with teal text, the status black.
+  EXPECT_EQ(QColor(shot.pixel(705, 2)), QColor(0, 128, 128));
+  auto count = [&](QRect r, auto pred) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += pred(QColor(shot.pixel(x, y)));
+    return n;
+  };
+  QRect message(156, 208, 201, 30);
+  EXPECT_GT(count(message, [](QColor c) { return c == QColor(255, 255, 255); }), 3000);
+  EXPECT_GT(count(message, [](QColor c) { return c.green() < 200 && c.red() < 100; }), 20) << "no text typed";
+  QRect status(362, 210, 180, 14);
+  EXPECT_GT(count(status, [](QColor c) { return c.red() > 200 && c.green() > 200; }), 10) << "no hero name";
+  // The map picture is drawn in the main picture.
+  EXPECT_GT(count(QRect(160, 10, 190, 150), [](QColor c) { return c != QColor(0, 128, 128); }), 5000);
+}
+
+TEST_F(Window, ACloseDuringAHandlerWaitsForItToReturn) {
+  open(hero());
+  bool closed_inside = true;
+  fe->dispatch([&] {
+    fe->request_close();
+    QCoreApplication::processEvents();
+    closed_inside = !fe->top()->isVisible();
+  });
+  EXPECT_FALSE(closed_inside);
+  for (int i = 0; i < 20 && fe->top()->isVisible(); ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(fe->top()->isVisible());
+  EXPECT_EQ(saved().money, 140);
+}
