@@ -73,6 +73,7 @@ int run(int argc, char** argv) {
   Frontend fe(*game);
   host.attach(&fe);
 
+  install_signal_close(fe);
   fe.top()->setWindowIcon(QIcon(QString::fromStdString(dir + "/cg/icon.bmp")));
   fe.dispatch([&] { ui::FormCreate(*game); });
   fe.start_timers();
@@ -84,7 +85,6 @@ int run(int argc, char** argv) {
     fe.top()->move(frame.topLeft());
   }
 
-  install_signal_close(fe);
   QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &fe,
                    [&fe](QSessionManager&) { fe.request_close(); });
 

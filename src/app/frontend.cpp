@@ -418,6 +418,8 @@ void Frontend::apply(Component& c, Mirror& m) {
 }
 
 void Frontend::sync() {
+  if (platform::change_count() == synced_changes_) return;
+  synced_changes_ = platform::change_count();
   for (auto& [c, m] : mirrors_) {
     unsigned rev = c->revision();
     if (rev == m.applied) continue;

@@ -55,6 +55,7 @@ class Frontend : public QObject {
   Surface* top_ = nullptr;
   std::vector<std::pair<ui::Component*, Mirror>> mirrors_;
   std::unordered_map<ui::Component*, size_t> index_;
+  unsigned long long synced_changes_ = ~0ULL;
   bool busy_ = false;
   bool close_pending_ = false;
 };

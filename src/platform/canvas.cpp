@@ -25,7 +25,7 @@ bool Canvas::load_bitmap_bytes(const std::string& bytes) {
     return false;
   if (img.isNull()) return false;
   image_ = img.convertToFormat(QImage::Format_RGB32);
-  ++revision_;
+  changed();
   return true;
 }
 
@@ -46,7 +46,7 @@ void Canvas::resize(int width, int height) {
     p.drawImage(0, 0, image_);
   }
   image_ = img;
-  ++revision_;
+  changed();
 }
 
 void Canvas::fill_rect(int x1, int y1, int x2, int y2, Color brush) {
@@ -61,7 +61,7 @@ void Canvas::fill_rect(int x1, int y1, int x2, int y2, Color brush) {
     auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
     std::fill(line + x1, line + x2, c);
   }
-  ++revision_;
+  changed();
 }
 
 void Canvas::frame_rect(int x1, int y1, int x2, int y2, Color pen, int pen_width) {
@@ -98,7 +98,7 @@ void Canvas::copy_rect(int dx1, int dy1, int dx2, int dy2, const Canvas& src, in
       }
     }
   }
-  ++revision_;
+  changed();
 }
 
 }  // namespace platform

@@ -6,6 +6,13 @@
 
 namespace platform {
 
+// Counts every change to any component or canvas, so a front end can tell in one comparison
+// whether anything at all needs to be shown anew.
+inline unsigned long long& change_count() {
+  static unsigned long long n = 0;
+  return n;
+}
+
 // The drawing surface of a picture component: a fixed-size RGB image.
 // Stretching is always nearest neighbour, as the game's pixel art expects.
 class Canvas {
@@ -36,6 +43,10 @@ class Canvas {
 
  private:
   QImage image_;
+  void changed() {
+    ++revision_;
+    ++change_count();
+  }
   unsigned revision_ = 0;
 };
 

@@ -139,6 +139,7 @@ class Component {
     if (field == value) return;
     field = std::forward<U>(value);
     ++revision_;
+    ++change_count();
   }
 
   Kind kind_;

@@ -23,6 +23,9 @@ class AudioDevice {
   virtual AudioFormat format() const = 0;
   // Appends interleaved samples after whatever is still queued; returns at once.
   virtual void queue(const std::vector<std::int16_t>& samples) = 0;
+  // The game has been quiet for a while: a real device may let go of the sound card until the
+  // next cue, so an idle game costs no audio thread.
+  virtual void idle() {}
 };
 
 struct Wave {
@@ -56,6 +59,9 @@ class Mixer {
   void release() noexcept;
 
   bool has_device() const { return device_ != nullptr; }
+  void idle() noexcept {
+    if (device_) device_->idle();
+  }
 
   // Cues are short; anything beyond these is refused rather than stalling the game to load it.
   static constexpr std::size_t kMaxFileBytes = 64u << 20;

@@ -1,5 +1,7 @@
 #include "ui/status.h"
 
+#include <charconv>
+
 #include "text/cp932.h"
 #include "ui/message.h"
 
@@ -9,6 +11,23 @@ namespace {
 
 using text::dec;
 constexpr char CR[] = "\r";
+
+// Labels are rewritten a hundred times a second with mostly the same text: build each text in
+// one reused buffer and let the label keep its caption when nothing changed.
+inline void append(std::string& b, const std::string& s) { b += s; }
+inline void append(std::string& b, const char* s) { b += s; }
+inline void append(std::string& b, std::int32_t n) {
+  char digits[16];
+  auto r = std::to_chars(digits, digits + sizeof digits, n);
+  b.append(digits, r.ptr);
+}
+template <typename... Parts>
+void set_text(Component& c, const Parts&... parts) {
+  thread_local std::string buf;
+  buf.clear();
+  (append(buf, parts), ...);
+  c.set_caption(buf);
+}
 
 const char* const attribute_labels[5] = {"<無>", "<太陽>", "<水>", "<魔>", "<天使>"};
 
@@ -40,9 +59,9 @@ void unlocks(Game& g) {
     Component Form::*button;
   };
   if (my.stars >= 80 && my.area_flags[0] == 1) f.map1.set_visible(true);
-  static const StarUnlock by_stars[] = {{70, &Form::yado_b}, {60, &Form::map8},  {50, &Form::dougu_b},
-                                        {40, &Form::f_b},    {30, &Form::f_b2},  {20, &Form::bokujyo_b},
-                                        {10, &Form::toy_b},  {5, &Form::ken_b},  {1, &Form::card_b}};
+  static const StarUnlock by_stars[] = {{70, &Form::yado_b}, {60, &Form::map8}, {50, &Form::dougu_b},
+                                        {40, &Form::f_b},    {30, &Form::f_b2}, {20, &Form::bokujyo_b},
+                                        {10, &Form::toy_b},  {5, &Form::ken_b}, {1, &Form::card_b}};
   for (const auto& u : by_stars) {
     if (my.stars < u.stars) continue;
     (f.*u.button).set_visible(true);
@@ -76,12 +95,13 @@ void enemy_labels(Game& g) {
       continue;
     }
     label.set_visible(true);
-    const std::string job = e.e_job >= 0 && e.e_job < 26 ? g.tables.job_table[e.e_job] : std::string("キャット");
+    const std::string job =
+        e.e_job >= 0 && e.e_job < 26 ? g.tables.job_table[e.e_job] : std::string("キャット");
     const char* attr = e.e_attr >= 0 && e.e_attr <= 4 ? attribute_labels[e.e_attr] : "";
     const char* ail = e.e_ailment >= 1 && e.e_ailment <= 7 ? game::ailment_labels[e.e_ailment] : "";
-    label.set_caption("▼:" + e.e_name + "／" + job + CR + "Lv:" + dec(e.e_lv) + CR + "Hp:" + dec(e.e_hp) + "/" +
-                      dec(e.e_max_hp) + CR + "Mp:" + dec(e.e_mp) + "/" + dec(e.e_max_mp) + CR + "精霊【" +
-                      e.e_spirit_name + "】△" + dec(e.e_spirits) + CR + "属性 " + attr + ail);
+    set_text(label, "▼:", e.e_name, "／", job, CR, "Lv:", e.e_lv, CR, "Hp:", e.e_hp, "/", e.e_max_hp, CR,
+             "Mp:", e.e_mp, "/", e.e_max_mp, CR, "精霊【", e.e_spirit_name, "】△", e.e_spirits, CR, "属性 ",
+             attr, ail);
     if (e.e_hp >= e.e_max_hp) e.e_hp = e.e_max_hp;
     if (e.e_mp >= e.e_max_mp) e.e_mp = e.e_max_mp;
   }
@@ -91,13 +111,12 @@ void hero_labels(Game& g) {
   auto& my = g.my;
   Form& f = g.form;
   const char* ail = my.hero_state >= 0 && my.hero_state <= 8 ? game::ailment_labels[my.hero_state] : "";
-  f.state_l.set_caption(my.hero_name + CR + "Lv：" + dec(my.lv) + "　exp：" + dec(my.exp) + "/100" + CR + "Hp：" +
-                        dec(my.hp) + "/" + dec(my.max_hp) + CR + CR + "Mp：" + dec(my.mp) + "/" + dec(my.max_mp) +
-                        CR + CR + "攻撃：" + dec(my.atk) + " 魔力：" + dec(my.mag) + CR + "防御：" + dec(my.def) +
-                        " 　運：" + dec(my.luck) + CR + "寿命：" + dec(my.life) + CR + CR + "精霊【" +
-                        my.spirit_name + "】△" + dec(my.spirits));
+  set_text(f.state_l, my.hero_name, CR, "Lv：", my.lv, "　exp：", my.exp, "/100", CR, "Hp：", my.hp, "/",
+           my.max_hp, CR, CR, "Mp：", my.mp, "/", my.max_mp, CR, CR, "攻撃：", my.atk, " 魔力：", my.mag, CR,
+           "防御：", my.def, " 　運：", my.luck, CR, "寿命：", my.life, CR, CR, "精霊【", my.spirit_name,
+           "】△", my.spirits);
   f.state_state.set_caption(ail);
-  f.state_l2.set_caption(dec(my.money) + "円");
+  set_text(f.state_l2, my.money, "円");
 
   const int q = my.max_hp / 10;
   if (q >= my.hp && my.hp > 0) f.state_l.set_font_color(platform::colors::red);
@@ -210,17 +229,16 @@ void refresh_status(Game& g) {
   }
   unlocks(g);
   if (my.money < 1) my.money = 0;
-  f.z_l.set_caption("属性：陽" + dec(my.attr_sun) + " 水" + dec(my.attr_water) + " 魔" + dec(my.attr_magic) + " 天" +
-                    dec(my.attr_angel));
-  f.star_l.set_caption("Star " + dec(my.stars) + "個");
-  f.star_cl.set_caption(dec(my.stars) + "個の星が天へ昇った････");
+  set_text(f.z_l, "属性：陽", my.attr_sun, " 水", my.attr_water, " 魔", my.attr_magic, " 天", my.attr_angel);
+  set_text(f.star_l, "Star ", my.stars, "個");
+  set_text(f.star_cl, my.stars, "個の星が天へ昇った････");
   enemy_labels(g);
   hero_labels(g);
   clamps_and_gauges(g);
   skill_information(g);
   skill_level_ups(g);
   total_rewards(g);
-  f.d_state.set_caption(g.area.area_name + CR + "残り距離：" + dec(g.area.area_length - g.area.area_pos) + "km");
+  set_text(f.d_state, g.area.area_name, CR, "残り距離：", g.area.area_length - g.area.area_pos, "km");
 }
 
 }  // namespace ui

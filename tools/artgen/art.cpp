@@ -161,10 +161,15 @@ struct Mask {
     if (x < -kMargin || y < -kMargin || x >= w + kMargin || y >= h + kMargin) return;
     m[static_cast<size_t>(y + kMargin) * stride() + (x + kMargin)] = 1;
   }
+  // Tests the pixels whose centres lie in the box (x0,y0)-(x1,y1), which holds the shape.
   template <class F>
-  void fill(F inside) {
-    for (int y = -kMargin; y < h + kMargin; ++y)
-      for (int x = -kMargin; x < w + kMargin; ++x)
+  void fill(double x0, double y0, double x1, double y1, F inside) {
+    int ya = std::max(-kMargin, static_cast<int>(std::floor(y0)) - 1);
+    int yb = std::min(h + kMargin - 1, static_cast<int>(std::ceil(y1)) + 1);
+    int xa = std::max(-kMargin, static_cast<int>(std::floor(x0)) - 1);
+    int xb = std::min(w + kMargin - 1, static_cast<int>(std::ceil(x1)) + 1);
+    for (int y = ya; y <= yb; ++y)
+      for (int x = xa; x <= xb; ++x)
         if (inside(x + 0.5, y + 0.5)) set(x, y);
   }
   // Adds the mirror image about the canvas's vertical centre line.
@@ -185,6 +190,16 @@ struct Mask {
         }
   }
 };
+
+// One side of the box around some points: which 0 = min / 1 = max, axis 0 = x / 1 = y.
+double box(const std::vector<Point>& pts, int axis, int which) {
+  double v = axis ? pts[0].y : pts[0].x;
+  for (const Point& p : pts) {
+    double c = axis ? p.y : p.x;
+    v = which ? std::max(v, c) : std::min(v, c);
+  }
+  return v;
+}
 
 double seg_dist(Point p, Point a, Point b) {
   double dx = b.x - a.x, dy = b.y - a.y;
@@ -241,6 +256,7 @@ struct Layer {
 struct Options {
   bool flat = false, noedge = false, sym = false, cut = false, clip = false, shine = false, dither = false;
   bool join = false;  // no edge against what is already drawn: the shape merges into it
+  bool half = false;  // every other pixel only, a checkerboard: a glow or a veil
   int shadow = -1, light = -1;  // band widths; -1 = chosen from the shape's size
   double angle = 0;             // degrees, for ellipses and rectangles
   bool has_edge_paint = false;
@@ -290,7 +306,12 @@ class Renderer {
   Picture render(const Block& b) {
     Picture pic;
     pic.name = b.name;
+    // "20-units-a.art" is the section "units-a": the number only orders the files.
     pic.section = std::filesystem::path(b.file).stem().string();
+    if (auto dash = pic.section.find('-');
+        dash != std::string::npos && dash > 0 &&
+        pic.section.find_first_not_of("0123456789") == dash)
+      pic.section.erase(0, dash + 1);
     State st(b.w, b.h);
     Where at{b.file, b.line};
     st.outline = resolve_paint(pal_, "ink", at);
@@ -416,6 +437,7 @@ class Renderer {
       else if (k == "clip") o.clip = true;
       else if (k == "shine") o.shine = true;
       else if (k == "join") o.join = true;
+      else if (k == "half") o.half = true;
       else if (k == "dither") o.dither = true;
       else if (k == "s") o.shadow = static_cast<int>(to_number(v, at));
       else if (k == "l") o.light = static_cast<int>(to_number(v, at));
@@ -459,7 +481,8 @@ class Renderer {
 
     if (cmd == "ellipse" || cmd == "circle") {
       double cx = nx(0), cy = ny(1), rx = num(2), ry = cmd == "circle" ? rx : num(3);
-      m.fill([&](double x, double y) {
+      double r = std::max(rx, ry);
+      m.fill(cx - r, cy - r, cx + r, cy + r, [&](double x, double y) {
         double dx = x - cx, dy = y - cy;
         double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
         return (u * u) / (rx * rx) + (v * v) / (ry * ry) <= 1.0;
@@ -467,8 +490,8 @@ class Renderer {
       small = 2 * std::min(rx, ry);
     } else if (cmd == "rect" || cmd == "rrect") {
       double x0 = nx(0), y0 = ny(1), rw = num(2), rh = num(3), r = cmd == "rrect" ? num(4) : 0;
-      double cx = x0 + rw / 2, cy = y0 + rh / 2;
-      m.fill([&](double x, double y) {
+      double cx = x0 + rw / 2, cy = y0 + rh / 2, half = std::hypot(rw, rh) / 2;
+      m.fill(cx - half, cy - half, cx + half, cy + half, [&](double x, double y) {
         double dx = x - cx, dy = y - cy;
         double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
         double qx = std::abs(u) - (rw / 2 - r), qy = std::abs(v) - (rh / 2 - r);
@@ -482,7 +505,8 @@ class Renderer {
       std::vector<Point> pts;
       for (auto& s : a) pts.push_back(pt(s));
       if (pts.size() < 3) at.fail("poly needs three points");
-      m.fill([&](double x, double y) { return in_polygon(pts, x, y); });
+      m.fill(box(pts, 0, 0), box(pts, 1, 0), box(pts, 0, 1), box(pts, 1, 1),
+             [&](double x, double y) { return in_polygon(pts, x, y); });
       int x0, y0, x1, y1;
       m.bounds(x0, y0, x1, y1);
       small = std::min(x1 - x0 + 1, y1 - y0 + 1);
@@ -491,7 +515,8 @@ class Renderer {
       std::vector<Point> pts;
       for (size_t i = 1; i < a.size(); ++i) pts.push_back(pt(a[i]));
       if (pts.size() < 2) at.fail("line needs two points");
-      m.fill([&](double x, double y) {
+      m.fill(box(pts, 0, 0) - lw, box(pts, 1, 0) - lw, box(pts, 0, 1) + lw, box(pts, 1, 1) + lw,
+             [&](double x, double y) {
         for (size_t i = 0; i + 1 < pts.size(); ++i)
           if (seg_dist({x, y}, pts[i], pts[i + 1]) <= lw / 2) return true;
         return false;
@@ -507,14 +532,15 @@ class Renderer {
         double r = i % 2 ? ri : ro;
         pts.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
       }
-      m.fill([&](double x, double y) { return in_polygon(pts, x, y); });
+      m.fill(cx - ro, cy - ro, cx + ro, cy + ro, [&](double x, double y) { return in_polygon(pts, x, y); });
       small = 2 * ri;
     } else if (cmd == "blob") {
       double cx = nx(0), cy = ny(1), rx = num(2), ry = num(3), amp = num(4);
       Lcg g(static_cast<std::uint32_t>(num(5)));
       std::array<double, 6> ph{};
       for (double& p : ph) p = g.unit() * 2 * kPi;
-      m.fill([&](double x, double y) {
+      double gx = rx * (1 + 2 * amp), gy = ry * (1 + 2 * amp);
+      m.fill(cx - gx, cy - gy, cx + gx, cy + gy, [&](double x, double y) {
         double dx = (x - cx) / rx, dy = (y - cy) / ry;
         double th = std::atan2(dy, dx), r = 1.0;
         for (int k = 0; k < 6; ++k) r += amp * std::sin((k + 2) * th + ph[static_cast<size_t>(k)]) / (k + 2);
@@ -570,6 +596,7 @@ class Renderer {
       for (int x = 0; x < st.w; ++x) {
         if (!m.get(x, y)) continue;
         if (o.clip && !L.opaque(x, y)) continue;
+        if (o.half && ((x + y) & 1)) continue;
         std::uint32_t c = paint.shade(0);
         auto outside = [&](int qx, int qy) { return !m.get(qx, qy) && !(o.join && L.opaque(qx, qy)); };
         bool on_edge = edge_on && (outside(x - 1, y) || outside(x + 1, y) || outside(x, y - 1) || outside(x, y + 1));
