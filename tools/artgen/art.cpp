@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -285,7 +288,7 @@ class Renderer {
     auto b = std::find_if(blocks_.begin(), blocks_.end(), [&](const Block& x) { return x.name == name; });
     if (b == blocks_.end()) from.fail("no picture named " + name);
     if (busy_.count(name)) from.fail("picture " + name + " stamps itself");
-    busy_.insert({name, true});
+    busy_.insert(name);
     Picture p = render(*b);
     busy_.erase(name);
     return done_.emplace(name, std::move(p)).first->second;
@@ -306,7 +309,7 @@ class Renderer {
   Picture render(const Block& b) {
     Picture pic;
     pic.name = b.name;
-    // "20-units-a.art" is the section "units-a": the number only orders the files.
+    // "20-units.art" is the section "units": the number only orders the files.
     pic.section = std::filesystem::path(b.file).stem().string();
     if (auto dash = pic.section.find('-');
         dash != std::string::npos && dash > 0 &&
@@ -654,8 +657,6 @@ class Renderer {
     if (a.size() < 2) at.fail("grid needs x y");
     int gx = static_cast<int>(std::floor(to_number(a[0], at) + st.ox));
     int gy = static_cast<int>(std::floor(to_number(a[1], at) + st.oy));
-    size_t gw = 0;
-    for (auto& r : rows) gw = std::max(gw, r.size());
     for (size_t ry = 0; ry < rows.size(); ++ry)
       for (size_t rx = 0; rx < rows[ry].size(); ++rx) {
         char ch = rows[ry][rx];
@@ -670,13 +671,12 @@ class Renderer {
           else st.cur->put(px, y, k->second.shade(0));
         }
       }
-    (void)gw;
   }
 
   const Palette& pal_;
   const std::vector<Block>& blocks_;
   std::map<std::string, Picture> done_;
-  std::map<std::string, bool> busy_;
+  std::set<std::string> busy_;  // being rendered now: a stamp of one of these is a loop
 };
 
 std::vector<std::string> read_lines(const std::filesystem::path& p) {
