@@ -111,8 +111,9 @@ Form::Form() {
     for (int i = 0; i < 4; ++i)
       put(window, *labels[i]).at(2, 4 + 88 * i, 152, 84).font(gothic, 12, true).fg(colors::yellow).clear().wrap().hidden();
   }
-  put(window, mark).at(0, 0, 24, 24).text("▼").font(pgothic, 21, true).fg(colors::white).clear();
-  put(window, mark2).at(0, 0, 100, 100);
+  // Markers are designed below the client area; the start placement parks them off the window.
+  put(window, mark).at(0, 400, 24, 24).text("▼").font(pgothic, 21, true).fg(colors::white).clear();
+  put(window, mark2).at(30, 400, 100, 100);
   mark2.set_font_color(colors::white);  // the pen
   mark2.set_pen_width(2);
   mark2.set_filled(false);
