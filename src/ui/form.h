@@ -167,7 +167,6 @@ struct Form {
 
   Component& image(int i) { return *figures[i - 1]; }  // Image1..Image16
   const std::array<Component*, 4> enemy_labels() { return {&e_state, &e_state2, &e_state3, &e_state4}; }
-  const std::array<Component*, 4> enemy_holders() { return {&bak, &bak2, &bak3, &bak4}; }
 
   // Every component by name, for tests and the front end.
   Component* find(const std::string& name);

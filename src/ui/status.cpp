@@ -54,19 +54,28 @@ void give_item(Game& g, int item) {
 void unlocks(Game& g) {
   auto& my = g.my;
   Form& f = g.form;
+  // Each row: stars needed, the button shown, and the price label it relabels (if any).
   struct StarUnlock {
     int stars;
     Component Form::*button;
+    Component Form::*label;
+    const char* label_text;
   };
   if (my.stars >= 80 && my.area_flags[0] == 1) f.map1.set_visible(true);
-  static const StarUnlock by_stars[] = {{70, &Form::yado_b}, {60, &Form::map8}, {50, &Form::dougu_b},
-                                        {40, &Form::f_b},    {30, &Form::f_b2}, {20, &Form::bokujyo_b},
-                                        {10, &Form::toy_b},  {5, &Form::ken_b}, {1, &Form::card_b}};
+  static const StarUnlock by_stars[] = {
+      {70, &Form::yado_b, nullptr, nullptr},
+      {60, &Form::map8, nullptr, nullptr},
+      {50, &Form::dougu_b, nullptr, nullptr},
+      {40, &Form::f_b, &Form::f_l, "9000円／ｵｸﾀﾋﾞｱﾝの別ver."},
+      {30, &Form::f_b2, &Form::f_l2, "1000円／ロラン"},
+      {20, &Form::bokujyo_b, nullptr, nullptr},
+      {10, &Form::toy_b, nullptr, nullptr},
+      {5, &Form::ken_b, nullptr, nullptr},
+      {1, &Form::card_b, nullptr, nullptr}};
   for (const auto& u : by_stars) {
     if (my.stars < u.stars) continue;
     (f.*u.button).set_visible(true);
-    if (u.button == &Form::f_b) f.f_l.set_caption("9000円／ｵｸﾀﾋﾞｱﾝの別ver.");
-    if (u.button == &Form::f_b2) f.f_l2.set_caption("1000円／ロラン");
+    if (u.label) (f.*u.label).set_caption(u.label_text);
   }
 
   if (my.lv > 100 && my.area_flags[4] == 1) my.area_flags[10] = 1;
