@@ -14,6 +14,7 @@
 #include "ui/lifecycle.h"
 #include "ui/message.h"
 #include "ui/navigation.h"
+#include "wiring/wiring.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   app::QtHost host(LUMINACLE3_BUILD_DIR, nullptr, transcript.c_str());
   platform::SeededRandom rng(1);
   auto g = std::make_unique<ui::Game>(host, rng);
-  ui::wire_handlers(*g);
+  wiring::wire_game(*g);
   app::Frontend fe(*g);
   host.attach(&fe);
   fe.dispatch([&] { ui::FormCreate(*g); });

@@ -13,6 +13,7 @@
 #include "support/program_dir.h"
 #include "ui/lifecycle.h"
 #include "ui/navigation.h"
+#include "wiring/wiring.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct Window : ::testing::Test {
     dir.write("dat/my.dat", game::serialize_save(hero));
     host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
     game = std::make_unique<ui::Game>(*host, rng);
-    ui::wire_handlers(*game);
+    wiring::wire_game(*game);
     fe = std::make_unique<app::Frontend>(*game);
     host->attach(fe.get());
     fe->dispatch([&] { ui::FormCreate(*game); });

@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "ui/lifecycle.h"
 #include "ui/navigation.h"
+#include "wiring/wiring.h"
 
 namespace app {
 
@@ -69,7 +70,7 @@ int run(int argc, char** argv) {
   QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), std::getenv("LUMINACLE3_TRANSCRIPT"));
   platform::SeededRandom rng(start_seed());
   auto game = std::make_unique<ui::Game>(host, rng);
-  ui::wire_handlers(*game);
+  wiring::wire_game(*game);
   Frontend fe(*game);
   host.attach(&fe);
 

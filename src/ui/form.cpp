@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "ui/layout.h"
+
 namespace ui {
 
 namespace credits {
@@ -14,91 +16,7 @@ const char* const help_authors = "つくった人：制作室のみんな";
 const char* const help_maker = "制作：ルミナクル３制作室";
 }  // namespace credits
 
-namespace {
-
-using platform::Align;
-using platform::Color;
-using platform::Font;
-using platform::rgb;
-namespace colors = platform::colors;
-
-const char* const pgothic = "ＭＳ Ｐゴシック";
-const char* const gothic = "ＭＳ ゴシック";
-const char* const mincho = "ＭＳ 明朝";
-
-// A small fluent builder, so each component's place and look read as one line.
-struct Place {
-  Component& c;
-  Place& at(int l, int t, int w = 0, int h = 0) {
-    c.set_bounds(l, t, w, h);
-    return *this;
-  }
-  Place& text(const char* s) {
-    c.set_caption(s);
-    return *this;
-  }
-  Place& font(const char* face, int px, bool bold = false, bool italic = false) {
-    c.set_font(Font{face, px, bold, italic});
-    return *this;
-  }
-  Place& fg(Color col) {
-    c.set_font_color(col);
-    return *this;
-  }
-  Place& bg(Color col) {
-    c.set_color(col);
-    c.set_transparent(false);
-    return *this;
-  }
-  Place& clear() {
-    c.set_transparent(true);
-    return *this;
-  }
-  Place& hidden() {
-    c.set_visible(false);
-    return *this;
-  }
-  Place& wrap() {
-    c.set_wrap(true);
-    return *this;
-  }
-  Place& center() {
-    c.set_align(Align::center);
-    return *this;
-  }
-  Place& right() {
-    c.set_align(Align::right);
-    return *this;
-  }
-  Place& stretch() {
-    c.set_stretch(true);
-    return *this;
-  }
-};
-
-Place put(Component& parent, Component& c) {
-  parent.add(c);
-  // Labels and panels take their parent's colour and font unless told otherwise.
-  c.set_color(parent.color());
-  c.set_font(parent.font());
-  if (c.kind() == Kind::label) c.set_transparent(false);
-  if (c.kind() == Kind::button) c.set_color(colors::button_face);
-  return Place{c};
-}
-
-Place panel(Component& parent, Component& c, const char* caption, int l, int t, int w, int h) {
-  auto p = put(parent, c);
-  p.at(l, t, w, h).text(caption).font(pgothic, 12, true).bg(colors::teal).hidden();
-  return p;
-}
-
-Place button(Component& parent, Component& c, const char* caption, int l, int t, int w, int h) {
-  auto p = put(parent, c);
-  p.at(l, t, w, h).text(caption).font(pgothic, 12, true);
-  return p;
-}
-
-}  // namespace
+using namespace layout;
 
 Form::Form() {
   Place{window}.at(0, 0, 707, 368).text(credits::caption).font(pgothic, 12).bg(colors::teal);
@@ -314,6 +232,10 @@ Form::Form() {
     window.add(*timers[i]);
     timers[i]->set_interval(intervals[i]);
   }
+
+  dungeon.layout(*this);
+  battle.layout(*this);
+  town.layout(*this);
 }
 
 std::vector<Component*> Form::all() {

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "ui/panels/battle_panels.h"
+#include "ui/panels/dungeon_panel.h"
+#include "ui/panels/town_panels.h"
 
 namespace ui {
 
@@ -164,6 +167,11 @@ struct Form {
   Component Timer3{Kind::timer, "Timer3"};
   Component Timer4{Kind::timer, "Timer4"};
   Component Timer5{Kind::timer, "Timer5"};
+
+  // The contents of the subsystems' panels, each declared and laid out in its own file.
+  DungeonPanel dungeon;
+  BattlePanels battle;
+  TownPanels town;
 
   Component& image(int i) { return *figures[i - 1]; }  // Image1..Image16
   const std::array<Component*, 4> enemy_labels() { return {&e_state, &e_state2, &e_state3, &e_state4}; }

@@ -7,7 +7,10 @@
 #include "game/tables.h"
 #include "platform/host.h"
 #include "platform/random.h"
+#include "ui/battle_vars.h"
 #include "ui/form.h"
+#include "ui/town_vars.h"
+#include "ui/world_vars.h"
 
 namespace ui {
 
@@ -33,6 +36,11 @@ struct Game {
   int type_pos = 0;
 
   Form form;
+
+  // What each subsystem keeps between events.
+  WorldVars world;
+  BattleVars battle;
+  TownVars town;
 
   // A run whose save could not be read never writes it back, so a file that only this program
   // could not read is not replaced by a half-loaded one.

@@ -8,6 +8,7 @@
 #include "support/scripted_random.h"
 #include "ui/game.h"
 #include "ui/navigation.h"
+#include "wiring/wiring.h"
 
 // A game on the headless host in a scratch program folder, with a scripted random generator.
 struct GameFixture : ::testing::Test {
@@ -18,7 +19,7 @@ struct GameFixture : ::testing::Test {
 
   std::unique_ptr<ui::Game> make() {
     auto g = std::make_unique<ui::Game>(host, rng);
-    ui::wire_handlers(*g);
+    wiring::wire_game(*g);
     return g;
   }
   ui::Game& g() { return *game; }

@@ -1,0 +1,14 @@
+#include "wiring/wiring.h"
+
+#include "ui/navigation.h"
+
+namespace wiring {
+
+void wire_game(ui::Game& g) {
+  ui::wire_handlers(g);
+  wire_world(g);
+  wire_battle(g);
+  wire_town(g);
+}
+
+}  // namespace wiring
