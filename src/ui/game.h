@@ -47,6 +47,8 @@ struct Game {
   bool save_blocked = false;
 
   int random(int n) { return rng.random(n); }
+  // A chance of 1 in n: one draw of random(n), which must come out 0.
+  bool one_in(int n) { return rng.random(n) == 0; }
   std::string dat_path(const std::string& name) const { return host.program_dir() + "/dat/" + name; }
   std::string cg_path(const std::string& name) const { return host.program_dir() + "/cg/" + name; }
 };
