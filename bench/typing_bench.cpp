@@ -20,7 +20,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::string transcript = (std::filesystem::temp_directory_path() / "luminacle3-typing.jsonl").string();
   std::filesystem::remove(transcript);
-  app::QtHost host(LUMINACLE3_BUILD_DIR, nullptr, transcript.c_str());
+  script::Transcript log;
+  log.open(transcript);
+  app::QtHost host(LUMINACLE3_BUILD_DIR, nullptr, &log);
+  log.set_clock([&host] { return host.now_ms(); });
   platform::SeededRandom rng(1);
   auto g = std::make_unique<ui::Game>(host, rng);
   wiring::wire_game(*g);

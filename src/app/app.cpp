@@ -1,20 +1,34 @@
 #include "app/app.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QStyleFactory>
-#include <csignal>
+#include <cerrno>
 #include <cstdlib>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "app/driver.h"
 #include "app/frontend.h"
+#include "app/options.h"
 #include "app/qt_host.h"
 #include "app/sdl_audio.h"
 #include "platform/random.h"
+#include "script/events.h"
+#include "script/headless_run.h"
+#include "script/recorder.h"
+#include "script/source.h"
+#include "script/transcript.h"
 #include "ui/lifecycle.h"
 #include "ui/navigation.h"
 #include "wiring/wiring.h"
@@ -47,36 +61,114 @@ void install_signal_close(Frontend& fe) {
   for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &sa, nullptr);
 }
 
-std::uint64_t start_seed() {
-  // A fixed seed makes a run repeatable for testing from outside.
-  if (const char* s = std::getenv("LUMINACLE3_SEED"); s && *s) {
-    char* end = nullptr;
-    unsigned long long v = std::strtoull(s, &end, 10);
-    if (end && *end == '\0') return v;
+// Reads and checks a whole input script before anything else is read or written.
+bool load_script(const std::string& path, std::vector<script::Event>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot read the input script: %s\n", path.c_str(), std::strerror(errno));
+    return false;
   }
-  return platform::clock_seed();
+  std::ostringstream text;
+  text << in.rdbuf();
+  script::Script s = script::parse_script(text.str());
+  if (!s.error.empty()) {
+    std::fprintf(stderr, "%s:%s\n", path.c_str(), s.error.c_str());
+    return false;
+  }
+  out = std::move(s.events);
+  return true;
+}
+
+std::string program_dir(const char* argv0) {
+  // The folder of the executable itself, where dat/ and cg/ lie.
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv0, ec);
+  return exe.parent_path().string();
+}
+
+int run_headless(const Options& o, std::unique_ptr<script::Source> source, const char* argv0) {
+  // Text on the battle picture is drawn with real fonts, so Qt's painting needs its GUI
+  // application; without a display it draws offscreen.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int qt_argc = 1;
+  static char qt_name[] = "luminacle3";
+  static char* qt_argv[] = {qt_name, nullptr};
+  QGuiApplication qapp(qt_argc, qt_argv);
+  script::HeadlessOptions h;
+  h.program_dir = program_dir(argv0);
+  h.seed = o.seed ? *o.seed : platform::clock_seed();
+  h.transcript = o.transcript;
+  h.record = o.record;
+  if (!source) source = std::make_unique<script::Source>(std::vector<script::Event>{});
+  return script::run_headless(h, *source);
 }
 
 }  // namespace
 
 int run(int argc, char** argv) {
-  QApplication::setApplicationName(QStringLiteral("ルミナクル３"));
-  QApplication::setApplicationDisplayName(QStringLiteral("ルミナクル３"));
+  ParsedOptions parsed = parse_options(argc, argv, [](const char* n) { return std::getenv(n); });
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "luminacle3: %s\n\n%s", parsed.error.c_str(), usage_text().c_str());
+    return script::kUsage;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    std::fputs(usage_text().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::fputs(version_text().c_str(), stdout);
+    return 0;
+  }
+  std::unique_ptr<script::Source> source;
+  if (o.input == "-") {
+    if (o.headless)
+      source = std::make_unique<script::Source>([]() -> std::optional<std::string> {
+        std::string line;
+        if (!std::getline(std::cin, line)) return std::nullopt;
+        return line;
+      });
+    else
+      source = std::make_unique<script::Source>();
+  } else if (!o.input.empty()) {
+    std::vector<script::Event> events;
+    if (!load_script(o.input, events)) return script::kUsage;
+    source = std::make_unique<script::Source>(std::move(events));
+  }
+  if (o.headless) return run_headless(o, std::move(source), argv[0]);
+
+  QApplication::setApplicationName(QStringLiteral("luminacle3"));
   QApplication qapp(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setQuitOnLastWindowClosed(true);
 
+  script::Transcript transcript;
+  script::Recorder recorder;
+  if (!o.transcript.empty() && !transcript.open(o.transcript)) {
+    std::fprintf(stderr, "luminacle3: cannot write the transcript %s\n", o.transcript.c_str());
+    return script::kUsage;
+  }
+  if (!o.record.empty() && !recorder.open(o.record)) {
+    std::fprintf(stderr, "luminacle3: cannot write the recording %s\n", o.record.c_str());
+    return script::kUsage;
+  }
+
   const std::string dir = QCoreApplication::applicationDirPath().toStdString();
-  QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), std::getenv("LUMINACLE3_TRANSCRIPT"));
-  platform::SeededRandom rng(start_seed());
+  QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), &transcript);
+  transcript.set_clock([&host] { return host.now_ms(); });
+  platform::SeededRandom seeded(o.seed ? *o.seed : platform::clock_seed());
+  script::LoggedRandom rng(seeded, transcript);
   auto game = std::make_unique<ui::Game>(host, rng);
   wiring::wire_game(*game);
   Frontend fe(*game);
   host.attach(&fe);
+  Driver driver(fe, transcript, source.get(), recorder.is_open() ? &recorder : nullptr);
+  host.attach(&driver);
 
   install_signal_close(fe);
   fe.top()->setWindowIcon(QIcon(QString::fromStdString(dir + "/cg/icon.bmp")));
-  fe.dispatch([&] { ui::FormCreate(*game); });
+  fe.dispatch([&] { ui::FormCreate(*game); }, false);
   fe.start_timers();
 
   fe.top()->show();
@@ -85,6 +177,7 @@ int run(int argc, char** argv) {
     frame.moveCenter(screen->availableGeometry().center());
     fe.top()->move(frame.topLeft());
   }
+  driver.start();
 
   QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &fe,
                    [&fe](QSessionManager&) { fe.request_close(); });

@@ -94,7 +94,9 @@ class Surface : public QWidget {
  public:
   Surface(Frontend& fe, Component& c, QWidget* parent) : QWidget(parent), fe_(fe), c_(c) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(static_cast<bool>(c.on_mouse_move));
+    // Every box follows the mouse, so a move over it is its own and never passed to the box
+    // beneath (whose handler may differ).
+    setMouseTracking(true);
   }
   Component& component() { return c_; }
 
@@ -107,10 +109,22 @@ class Surface : public QWidget {
 
  protected:
   void mouseMoveEvent(QMouseEvent* e) override {
-    if (c_.on_mouse_move) {
-      QPoint p = e->position().toPoint();
-      fe_.dispatch([this, p] { c_.on_mouse_move(p.x(), p.y()); });
+    // Over a label or picture drawn on this box the move belongs to that component, which has
+    // no handler of its own; only the box's free area runs the box's handler.
+    QPoint p = e->position().toPoint();
+    // A move passed up from a button, list or panel above is theirs, not this box's.
+    if (QWidget* above = childAt(p); above && above != this) return;
+    for (auto it = c_.children().rbegin(); it != c_.children().rend(); ++it) {
+      Component* ch = *it;
+      if (ch->windowed() || !ch->visible() || ch->kind() == Kind::timer) continue;
+      if (!paint_rect(*ch).contains(p)) continue;
+      if (ch->on_mouse_move) {
+        QPoint local = p - paint_rect(*ch).topLeft();
+        fe_.dispatch([ch, local] { ch->on_mouse_move(local.x(), local.y()); });
+      }
+      return;
     }
+    if (c_.on_mouse_move) fe_.dispatch([this, p] { c_.on_mouse_move(p.x(), p.y()); });
   }
 
   void paintEvent(QPaintEvent* e) override {
@@ -232,6 +246,9 @@ class ButtonWidget : public QPushButton {
  protected:
   void mouseMoveEvent(QMouseEvent* e) override {
     QPushButton::mouseMoveEvent(e);
+    // The move is the button's, never the box's beneath it (which would clear a skill just
+    // chosen by hovering this button).
+    e->accept();
     if (c_.on_mouse_move) {
       QPoint p = e->position().toPoint();
       fe_.dispatch([this, p] { c_.on_mouse_move(p.x(), p.y()); });
@@ -247,6 +264,7 @@ class ListWidget : public QListWidget {
  public:
   ListWidget(Frontend& fe, Component& c, QWidget* parent) : QListWidget(parent), fe_(fe), c_(c) {
     setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
   }
 
  protected:
@@ -329,6 +347,7 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
       slider->setTickInterval(1);
       slider->setPageStep(1);
       slider->setFocusPolicy(Qt::NoFocus);
+      slider->setMouseTracking(true);
       QObject::connect(slider, &QSlider::valueChanged, this, [this, &c](int v) {
         if (v != c.position()) dispatch([&c, v] { c.set_position(v); });
       });
@@ -341,8 +360,15 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
       t->setInterval(c.interval());
       t->setObjectName(QString::fromStdString(c.name()));
       QObject::connect(t, &QTimer::timeout, this, [this, &c] {
-        // Ticks that fall inside a running handler are dropped, as the original's were.
-        if (!busy_ && c.on_timer) dispatch(c.on_timer);
+        if (!c.on_timer) return;
+        // A tick that falls inside a running handler waits for it; ticks do not pile up, but
+        // none is lost (the play-time tick would fall behind).
+        if (busy_) {
+          if (std::find(pending_timers_.begin(), pending_timers_.end(), &c) == pending_timers_.end())
+            pending_timers_.push_back(&c);
+          return;
+        }
+        dispatch(c.on_timer, false);
       });
       break;
     }
@@ -355,6 +381,12 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
 QWidget* Frontend::widget_of(const ui::Component& c) const {
   auto it = index_.find(const_cast<ui::Component*>(&c));
   return it == index_.end() ? nullptr : mirrors_[it->second].second.widget;
+}
+
+ui::Component* Frontend::component_of(const QWidget* w) const {
+  for (const auto& [c, m] : mirrors_)
+    if (m.widget == w) return c;
+  return nullptr;
 }
 
 void Frontend::start_timers() {
@@ -428,7 +460,7 @@ void Frontend::sync() {
   }
 }
 
-void Frontend::dispatch(const std::function<void()>& handler) {
+void Frontend::dispatch(const std::function<void()>& handler, bool input) {
   if (busy_) return;
   busy_ = true;
   handler();
@@ -438,6 +470,15 @@ void Frontend::dispatch(const std::function<void()>& handler) {
     close_pending_ = false;
     QTimer::singleShot(0, top_, [this] { top_->close(); });
   }
+  if (!pending_timers_.empty()) QTimer::singleShot(0, this, [this] { fire_pending_timers(); });
+  if (input && on_idle) on_idle();
+}
+
+void Frontend::fire_pending_timers() {
+  if (busy_) return;  // the next handler's return fires them
+  std::vector<Component*> due;
+  due.swap(pending_timers_);
+  for (Component* c : due) dispatch(c->on_timer, false);
 }
 
 void Frontend::request_close() {
@@ -453,6 +494,7 @@ bool Frontend::close_requested() {
     close_pending_ = true;
     return false;
   }
+  if (on_close) on_close();
   busy_ = true;
   bool ok = ui::FormClose(game_);
   busy_ = false;

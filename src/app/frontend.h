@@ -24,8 +24,9 @@ class Frontend : public QObject {
 
   // Applies every component change to its widget.
   void sync();
-  // Runs a rule handler, unless one is running already.
-  void dispatch(const std::function<void()>& handler);
+  // Runs a rule handler, unless one is running already. `input`: it answers the player's input
+  // (not a timer), so the game is idle for the player again when it returns.
+  void dispatch(const std::function<void()>& handler, bool input = true);
   bool busy() const { return busy_; }
   // The close box, a signal or the end of the desktop session.
   void request_close();
@@ -34,6 +35,12 @@ class Frontend : public QObject {
   void start_timers();
   // The widget that shows a windowed component or a panel (nullptr for graphic components).
   QWidget* widget_of(const ui::Component& c) const;
+  // Told when the game becomes idle after the player's input (input scripts and recording).
+  std::function<void()> on_idle;
+  // Told when the window is about to close and save (recording).
+  std::function<void()> on_close;
+  // The component a windowed widget shows (nullptr for others).
+  ui::Component* component_of(const QWidget* w) const;
 
   // The real font for one of the game's font names.
   static QFont font_for(const platform::Font& f);
@@ -50,6 +57,7 @@ class Frontend : public QObject {
   };
   void build(ui::Component& c, QWidget* parent_widget, Surface* parent_surface);
   void apply(ui::Component& c, Mirror& m);
+  void fire_pending_timers();
 
   ui::Game& game_;
   Surface* top_ = nullptr;
@@ -58,6 +66,8 @@ class Frontend : public QObject {
   unsigned long long synced_changes_ = ~0ULL;
   bool busy_ = false;
   bool close_pending_ = false;
+  // Timers that came due while a handler ran: each fires once when it returns.
+  std::vector<ui::Component*> pending_timers_;
 };
 
 }  // namespace app

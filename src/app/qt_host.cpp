@@ -6,20 +6,18 @@
 #include <QWidget>
 #include <thread>
 
+#include "app/driver.h"
 #include "app/frontend.h"
 #include "text/cp932.h"
 
 namespace app {
 
-QtHost::QtHost(std::string program_dir, std::unique_ptr<platform::Mixer> mixer, const char* transcript_path)
-    : dir_(std::move(program_dir)), mixer_(std::move(mixer)) {
+QtHost::QtHost(std::string program_dir, std::unique_ptr<platform::Mixer> mixer, script::Transcript* transcript)
+    : dir_(std::move(program_dir)), mixer_(std::move(mixer)), transcript_(transcript) {
   clock_.start();
-  if (transcript_path && *transcript_path) transcript_ = std::fopen(transcript_path, "a");
 }
 
-QtHost::~QtHost() {
-  if (transcript_) std::fclose(transcript_);
-}
+QtHost::~QtHost() = default;
 
 QWidget* QtHost::window() const { return frontend_ ? frontend_->top() : nullptr; }
 
@@ -42,13 +40,19 @@ void QtHost::sleep_until(std::int64_t t) {
 }
 
 bool QtHost::confirm(const std::string& text) {
+  if (transcript_) transcript_->question(text);
+  if (driver_)
+    if (auto scripted = driver_->scripted_answer()) return *scripted;
   auto answer = QMessageBox::question(window(), QStringLiteral("ルミナクル３"),
                                       QString::fromStdString(text::to_utf8(text)).replace('\r', '\n'),
                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-  return answer == QMessageBox::Yes;
+  const bool yes = answer == QMessageBox::Yes;
+  if (driver_) driver_->answered(yes);
+  return yes;
 }
 
 void QtHost::error(const std::string& text) {
+  if (transcript_) transcript_->error(text);
   QMessageBox::critical(window(), QStringLiteral("ルミナクル３"),
                         QString::fromStdString(text::to_utf8(text)).replace('\r', '\n'));
 }
@@ -58,7 +62,7 @@ void QtHost::move_window(int dx, int dy) {
 }
 
 void QtHost::play(const std::string& file) {
-  log("sound", file);
+  if (transcript_) transcript_->sound(file);
   if (mixer_ && mixer_->play(dir_ + "/dat/" + file)) {
     // Cues last well under a second; once they are over the sound card may be let go.
     QTimer::singleShot(3000, [m = mixer_.get()] { m->idle(); });
@@ -69,37 +73,8 @@ void QtHost::open_wave(const std::string& file) {
   if (mixer_) mixer_->open(dir_ + "/dat/" + file);
 }
 
-void QtHost::message_started(const std::string& text) { log("text", text); }
-
-void QtHost::log(const std::string& key, const std::string& cp932_value) {
-  if (!transcript_) return;
-  std::string line = "{\"ms\": " + std::to_string(now_ms()) + ", \"" + key + "\": \"" +
-                     json_escape(text::to_utf8(cp932_value)) + "\"}\n";
-  std::fputs(line.c_str(), transcript_);
-  std::fflush(transcript_);
-}
-
-std::string json_escape(const std::string& s) {
-  std::string out;
-  out.reserve(s.size() + 8);
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out;
+void QtHost::message_started(const std::string& text) {
+  if (transcript_) transcript_->text(text);
 }
 
 }  // namespace app

@@ -1,25 +1,29 @@
 #pragma once
 #include <QElapsedTimer>
-#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "platform/host.h"
 #include "platform/mixer.h"
+#include "script/transcript.h"
 
 class QWidget;
 
 namespace app {
 
 class Frontend;
+class Driver;
 
 // The real host: a Qt window, the wall clock, message boxes and the sound card.
 class QtHost final : public platform::Host {
  public:
-  QtHost(std::string program_dir, std::unique_ptr<platform::Mixer> mixer, const char* transcript_path);
+  // `transcript` may be null: nothing is written.
+  QtHost(std::string program_dir, std::unique_ptr<platform::Mixer> mixer, script::Transcript* transcript);
   ~QtHost() override;
 
   void attach(Frontend* frontend) { frontend_ = frontend; }
+  // Input scripts and recording: questions are answered by the script, answers recorded.
+  void attach(Driver* driver) { driver_ = driver; }
 
   void repaint() override;
   std::int64_t now_ms() override { return clock_.elapsed(); }
@@ -33,17 +37,14 @@ class QtHost final : public platform::Host {
   std::string program_dir() override { return dir_; }
 
  private:
-  void log(const std::string& key, const std::string& cp932_value);
   QWidget* window() const;
 
   std::string dir_;
   std::unique_ptr<platform::Mixer> mixer_;
-  std::FILE* transcript_ = nullptr;
+  script::Transcript* transcript_ = nullptr;
   QElapsedTimer clock_;
   Frontend* frontend_ = nullptr;
+  Driver* driver_ = nullptr;
 };
-
-// JSON string body for a UTF-8 text (quotes and control characters escaped).
-std::string json_escape(const std::string& utf8);
 
 }  // namespace app
