@@ -123,6 +123,7 @@ int Run::run() {
   game_ = std::make_unique<ui::Game>(*this, rng_);
   ui::Game& g = *game_;
   wiring::wire_game(g);
+  if (options_.also_wire) options_.also_wire(g);
   ui::FormCreate(g);
   if (g.save_blocked) return kStartFailed;
   for (ui::Component* c : g.form.all())

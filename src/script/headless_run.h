@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "script/source.h"
+#include "ui/game.h"
 
 namespace script {
 
@@ -12,6 +14,8 @@ struct HeadlessOptions {
   std::uint64_t seed = 0;
   std::string transcript;        // a file, "-" for standard output, or empty
   std::string record;            // a file for the events applied, or empty
+  // Called once the game is wired, before the start: lets a test add a handler of its own.
+  std::function<void(ui::Game&)> also_wire;
 };
 
 // Exit statuses of a run besides 0.
