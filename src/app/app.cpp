@@ -91,6 +91,11 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   // Text on the battle picture is drawn with real fonts, so Qt's painting needs its GUI
   // application; without a display it draws offscreen.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Standard error is the run's own report (error boxes, an unanswered question): Qt's notes
+  // about the missing desktop do not belong there.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+  });
   static int qt_argc = 1;
   static char qt_name[] = "luminacle3";
   static char* qt_argv[] = {qt_name, nullptr};
