@@ -60,8 +60,9 @@ int main(int argc, char** argv) {
         std::sort(ms.begin(), ms.end());
         const double median = ms[ms.size() / 2];
         const double ratio = median / e.designed_ms;
-        std::printf("%-10s median %6.2f ms (min %6.2f, max %6.2f), designed %d ms: %.3f of the design (limit 1.3)\n",
-                    e.name, median, ms.front(), ms.back(), e.designed_ms, ratio);
+        std::printf(
+            "%-10s median %6.2f ms (min %6.2f, max %6.2f), designed %d ms: %.3f of the design (limit 1.3)\n",
+            e.name, median, ms.front(), ms.back(), e.designed_ms, ratio);
         if (ratio > 1.3) result = 1;
       }
     });

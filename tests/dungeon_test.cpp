@@ -1,10 +1,11 @@
+#include "world/dungeon.h"
+
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
 #include "support/walker.h"
 #include "text/cp932.h"
 #include "world/battle_end.h"
-#include "world/dungeon.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ TEST_F(Dungeon, TrapsOfBothColumns) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.column == Trap::box ? "trap box " : "trap ") << c.roll << "/" << c.money_roll);
+    SCOPED_TRACE(testing::Message() << (c.column == Trap::box ? "trap box " : "trap ") << c.roll << "/"
+                                    << c.money_roll);
     give_walker(g().my);
     host.messages.clear();
     host.moves.clear();
@@ -121,7 +123,8 @@ TEST_F(Dungeon, TheStepsLifespan) {
   };
   for (bool forward : {true, false}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << (forward ? "すすむ" : "さがる") << " life " << c.life << " hp " << c.hp);
+      SCOPED_TRACE(testing::Message()
+                   << (forward ? "すすむ" : "さがる") << " life " << c.life << " hp " << c.hp);
       f().moji_l2.set_visible(!c.warned);  // the line shown or hidden before must not matter
       g().my.life = c.life;
       g().my.hp = c.hp;
@@ -165,7 +168,10 @@ TEST_F(Dungeon, TheEventOfAStep) {
     dp.Button27.on_click();
 
     const bool battle = roll == 0 || (roll >= 4 && roll <= 6);
-    const char* cue = roll == 1 || roll == 7 ? "sira_b" : roll == 2 ? "wana_b" : roll == 3 ? "d_wana_b" : nullptr;
+    const char* cue = roll == 1 || roll == 7 ? "sira_b"
+                      : roll == 2            ? "wana_b"
+                      : roll == 3            ? "d_wana_b"
+                                             : nullptr;
     EXPECT_EQ(g().area.area_pos, 11);
     EXPECT_EQ(f().battle_box.visible(), battle);
     EXPECT_EQ(f().danjyon_box.visible(), !battle);
@@ -339,15 +345,15 @@ TEST_F(Dungeon, TheCueFlash) {
     world::cue_flash(g(), c);
     EXPECT_EQ(host.clock - t0, 22);
     ASSERT_EQ(frames.size(), 22u);
-    EXPECT_EQ(frames[0].pixel(100, 100), before);      // s = 0: an empty square
-    EXPECT_EQ(frames[5].pixel(100, 100), c);           // s = 5: (80, 80)-(120, 120)
+    EXPECT_EQ(frames[0].pixel(100, 100), before);  // s = 0: an empty square
+    EXPECT_EQ(frames[5].pixel(100, 100), c);       // s = 5: (80, 80)-(120, 120)
     EXPECT_EQ(frames[5].pixel(80, 100), colors::black);
     EXPECT_EQ(frames[5].pixel(79, 100), before);
-    EXPECT_EQ(frames[10].pixel(61, 61), c);            // s = 10: (60, 60)-(140, 140)
+    EXPECT_EQ(frames[10].pixel(61, 61), c);  // s = 10: (60, 60)-(140, 140)
     EXPECT_EQ(frames[10].pixel(139, 139), colors::black);
     EXPECT_EQ(frames[10].pixel(140, 140), before);
-    EXPECT_EQ(frames[11].pixel(61, 61), c);            // shrinking from s = 10
-    EXPECT_EQ(frames[16].pixel(100, 100), c);          // s = 5 again, on black
+    EXPECT_EQ(frames[11].pixel(61, 61), c);    // shrinking from s = 10
+    EXPECT_EQ(frames[16].pixel(100, 100), c);  // s = 5 again, on black
     EXPECT_EQ(frames[16].pixel(79, 100), colors::black);
     EXPECT_EQ(frames[16].pixel(0, 0), colors::black);
     EXPECT_EQ(frames[21].pixel(100, 100), colors::black);

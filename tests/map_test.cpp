@@ -1,9 +1,10 @@
+#include "world/map.h"
+
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
 #include "support/walker.h"
 #include "text/cp932.h"
-#include "world/map.h"
 
 namespace {
 
@@ -124,17 +125,18 @@ TEST_F(Map, TheZoomGrowsABlackSquareFromTheCentre) {
   EXPECT_EQ(host.clock - t0, 26);
   ASSERT_EQ(host.repaints, 26);
   EXPECT_EQ(frames[0].pixel(100, 100), map);
-  EXPECT_EQ(frames[1].pixel(96, 96), colors::black);      // a = 96: the square 96..103
+  EXPECT_EQ(frames[1].pixel(96, 96), colors::black);  // a = 96: the square 96..103
   EXPECT_EQ(frames[1].pixel(103, 103), colors::black);
   EXPECT_EQ(frames[1].pixel(104, 104), map);
   EXPECT_EQ(frames[1].pixel(95, 100), map);
-  EXPECT_EQ(frames[13].pixel(48, 48), colors::black);     // a = 48
+  EXPECT_EQ(frames[13].pixel(48, 48), colors::black);  // a = 48
   EXPECT_EQ(frames[13].pixel(151, 151), colors::black);
   EXPECT_EQ(frames[13].pixel(47, 100), map);
   EXPECT_EQ(frames[13].pixel(152, 100), map);
-  EXPECT_EQ(frames[24].pixel(3, 3), map);                  // a = 4
+  EXPECT_EQ(frames[24].pixel(3, 3), map);  // a = 4
   EXPECT_EQ(frames[24].pixel(4, 4), colors::black);
-  for (auto [x, y] : {std::pair{0, 0}, {199, 199}, {0, 199}, {100, 100}}) EXPECT_EQ(frames[25].pixel(x, y), colors::black);
+  for (auto [x, y] : {std::pair{0, 0}, {199, 199}, {0, 199}, {100, 100}})
+    EXPECT_EQ(frames[25].pixel(x, y), colors::black);
 }
 
 // A visible arena button lies above the area button at its place, and the new star shop above
@@ -150,7 +152,8 @@ TEST_F(Map, ArenaAndStarShopButtonsCoverTheButtonsBeneath) {
     SCOPED_TRACE(over);
     const ui::Component& a = *f().find(over);
     const ui::Component& b = *f().find(under);
-    EXPECT_EQ(std::tuple(a.left(), a.top(), a.width(), a.height()), std::tuple(b.left(), b.top(), b.width(), b.height()));
+    EXPECT_EQ(std::tuple(a.left(), a.top(), a.width(), a.height()),
+              std::tuple(b.left(), b.top(), b.width(), b.height()));
     EXPECT_GT(index(over), index(under));
     EXPECT_LT(index(over), static_cast<long>(order.size()));
   }

@@ -1,9 +1,10 @@
+#include "world/search.h"
+
 #include <gtest/gtest.h>
 
 #include "support/game_fixture.h"
 #include "support/walker.h"
 #include "text/cp932.h"
-#include "world/search.h"
 
 namespace {
 
@@ -204,8 +205,9 @@ TEST_F(Search, AllOwnedFindsNothing) {
   all_owned_draws();
   d.d_wana_b.set_visible(true);
   d.d_wana_b.on_click();
-  EXPECT_EQ(host.messages, (std::vector<std::string>{"ガチャリ・・・\r↓\r↓\r↓", "↓\r↓\r↓\rトラップ箱の解除に成功した！",
-                                                     "↓\r↓\r何も無かった････"}));
+  EXPECT_EQ(host.messages,
+            (std::vector<std::string>{"ガチャリ・・・\r↓\r↓\r↓", "↓\r↓\r↓\rトラップ箱の解除に成功した！",
+                                      "↓\r↓\r何も無かった････"}));
   EXPECT_TRUE(rng.done());
 }
 

@@ -35,7 +35,7 @@ std::string drop_money(ui::Game& g, Trap column, const char*) {
 
 struct TrapRow {
   int roll;
-  TrapHit hit;  // nullptr: the hero dodged
+  TrapHit hit;          // nullptr: the hero dodged
   const char* hurt[2];  // ordinary trap, trap box
   const char* lost[2];
 };

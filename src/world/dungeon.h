@@ -24,9 +24,9 @@ void spring_trap(ui::Game& g, Trap column);
 void spend_life(ui::Game& g);
 
 // Picture effects of the walk.
-void walk_band(ui::Game& g);       // 26 frames of 1 ms, top to bottom
-void walk_band_back(ui::Game& g);  // bottom to top, unpaced
+void walk_band(ui::Game& g);                     // 26 frames of 1 ms, top to bottom
+void walk_band_back(ui::Game& g);                // bottom to top, unpaced
 void cue_flash(ui::Game& g, platform::Color c);  // 22 frames of 1 ms, ends black
-void open_map(ui::Game& g);        // the map opening from the centre, 26 frames of 1 ms
+void open_map(ui::Game& g);                      // the map opening from the centre, 26 frames of 1 ms
 
 }  // namespace world
