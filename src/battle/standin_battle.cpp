@@ -2,7 +2,6 @@
 
 #include "battle/start.h"
 #include "ui/lifecycle.h"
-#include "ui/pacing.h"
 #include "world/battle_end.h"
 
 namespace battle {
