@@ -7,6 +7,6 @@ namespace ui {
 
 using namespace layout;
 
-void BattlePanels::layout(Form& f) { (void)f; }
+void BattlePanels::layout(Form& f) { button(f.battle_box, Button50, "逃亡", 4, 12, 33, 137); }
 
 }  // namespace ui

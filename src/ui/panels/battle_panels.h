@@ -9,6 +9,8 @@ using platform::Kind;
 
 // The battle: the command panel, the three skill families, the target box and the ending.
 struct BattlePanels {
+  Component Button50{Kind::button, "Button50"};  // 逃亡
+
   void layout(Form& f);
 };
 

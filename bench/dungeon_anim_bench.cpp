@@ -1,0 +1,74 @@
+// Runs the dungeon's picture effects in the real window and compares each one's time with the
+// sum of its designed pauses: the walk band (26 frames of 1 ms), the cue flash (22) and the
+// entry zoom (26). Each effect runs 30 times; the median counts, and must stay within 1.3 of
+// the design.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "app/frontend.h"
+#include "app/qt_host.h"
+#include "platform/random.h"
+#include "ui/lifecycle.h"
+#include "wiring/wiring.h"
+#include "world/dungeon.h"
+#include "world/map.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app::QtHost host(LUMINACLE3_BUILD_DIR, nullptr, nullptr);
+  platform::SeededRandom rng(1);
+  auto g = std::make_unique<ui::Game>(host, rng);
+  wiring::wire_game(*g);
+  app::Frontend fe(*g);
+  host.attach(&fe);
+  fe.dispatch([&] { ui::FormCreate(*g); });
+  g->save_blocked = true;  // leave the build's save alone
+  fe.start_timers();
+  fe.top()->show();
+
+  struct Effect {
+    const char* name;
+    int designed_ms;
+    std::function<void()> run;
+  };
+  const Effect effects[] = {
+      {"walk band", 26, [&] { world::walk_band(*g); }},
+      {"cue flash", 22, [&] { world::cue_flash(*g, world::find_cue); }},
+      {"zoom", 26, [&] { world::zoom_in(*g); }},
+  };
+  int result = 0;
+  QTimer::singleShot(300, [&] {
+    fe.dispatch([&] {
+      ui::Form& f = g->form;
+      f.start_box.set_visible(false);
+      f.danjyon_box.set_visible(true);
+      f.d_state.set_visible(true);
+      QElapsedTimer clock;
+      for (const Effect& e : effects) {
+        std::vector<double> ms;
+        for (int i = 0; i < 30; ++i) {
+          clock.start();
+          e.run();
+          ms.push_back(clock.nsecsElapsed() / 1e6);
+          host.sleep_until(host.now_ms() + 5);  // let the window settle between runs
+        }
+        std::sort(ms.begin(), ms.end());
+        const double median = ms[ms.size() / 2];
+        const double ratio = median / e.designed_ms;
+        std::printf(
+            "%-10s median %6.2f ms (min %6.2f, max %6.2f), designed %d ms: %.3f of the design (limit 1.3)\n",
+            e.name, median, ms.front(), ms.back(), e.designed_ms, ratio);
+        if (ratio > 1.3) result = 1;
+      }
+    });
+    fe.top()->close();
+    app.quit();
+  });
+  app.exec();
+  return result;
+}
