@@ -236,6 +236,8 @@ Form::Form() {
   dungeon.layout(*this);
   battle.layout(*this);
   town.layout(*this);
+  market.layout(*this);
+  home.layout(*this);
 }
 
 std::vector<Component*> Form::all() {

@@ -7,6 +7,8 @@
 #include "platform/component.h"
 #include "ui/panels/battle_panels.h"
 #include "ui/panels/dungeon_panel.h"
+#include "ui/panels/home_panels.h"
+#include "ui/panels/market_panels.h"
 #include "ui/panels/town_panels.h"
 
 namespace ui {
@@ -172,6 +174,8 @@ struct Form {
   DungeonPanel dungeon;
   BattlePanels battle;
   TownPanels town;
+  MarketPanels market;
+  HomePanels home;
 
   Component& image(int i) { return *figures[i - 1]; }  // Image1..Image16
   const std::array<Component*, 4> enemy_labels() { return {&e_state, &e_state2, &e_state3, &e_state4}; }

@@ -9,6 +9,8 @@
 #include "platform/random.h"
 #include "ui/battle_vars.h"
 #include "ui/form.h"
+#include "ui/home_vars.h"
+#include "ui/market_vars.h"
 #include "ui/town_vars.h"
 #include "ui/world_vars.h"
 
@@ -41,6 +43,8 @@ struct Game {
   WorldVars world;
   BattleVars battle;
   TownVars town;
+  MarketVars market;
+  HomeVars home;
 
   // A run whose save could not be read never writes it back, so a file that only this program
   // could not read is not replaced by a half-loaded one.

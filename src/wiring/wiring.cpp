@@ -9,6 +9,8 @@ void wire_game(ui::Game& g) {
   wire_world(g);
   wire_battle(g);
   wire_town(g);
+  wire_market(g);
+  wire_home(g);
 }
 
 }  // namespace wiring

@@ -9,7 +9,9 @@ void wire_game(ui::Game& g);
 
 void wire_world(ui::Game& g);   // world.cpp: the map, the dungeon, search and traps
 void wire_battle(ui::Game& g);  // battle.cpp: commands, targets, flight
-void wire_town(ui::Game& g);    // town.cpp: the shops, the inventory, home and pet
+void wire_town(ui::Game& g);    // town.cpp: the inn, the tool shop, the inventory
+void wire_market(ui::Game& g);  // market.cpp: the star shop, the toy shop, the exchange shops
+void wire_home(ui::Game& g);    // home.cpp: the home room and the pet
 
 // A handler of the rules as a component event.
 inline auto on(ui::Game& g, void (*handler)(ui::Game&)) {

@@ -1,0 +1,7 @@
+#include "wiring/wiring.h"
+
+namespace wiring {
+
+void wire_market(ui::Game& g) { (void)g; }
+
+}  // namespace wiring
