@@ -114,12 +114,8 @@ Form::Form() {
   panel(window, yado_box, "やどや", 156, 420, 201, 205);
   button(yado_box, yado_b, "グーグーの夢", 8, 150, 105, 21).hidden();
 
+  // Its contents, with f_l, f_l2, f_b, f_b2 and cg_f above the figure buttons: market_panels.cpp.
   panel(window, toy_box, "おもちゃ屋さん", 156, 420, 549, 205);
-  put(toy_box, f_l).at(176, 60, 200, 13).text("1000円／別ver.もあるらしい").font(pgothic, 12, true).fg(colors::white).clear();
-  put(toy_box, f_l2).at(176, 180, 200, 13).text("1000円／？？？？").font(pgothic, 12, true).fg(colors::white).clear();
-  button(toy_box, f_b, "オクタビアン女王継承ver.", 176, 36, 161, 21).hidden();
-  button(toy_box, f_b2, "ロラン", 176, 156, 109, 21).hidden();
-  put(toy_box, cg_f).at(384, 12, 160, 160);
 
   panel(window, star_box, "星屋", 0, 420, 549, 205);
 
