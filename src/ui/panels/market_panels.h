@@ -1,6 +1,4 @@
 #pragma once
-#include <array>
-
 #include "platform/component.h"
 
 namespace ui {
