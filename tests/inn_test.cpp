@@ -1,7 +1,8 @@
+#include "town/inn.h"
+
 #include <gtest/gtest.h>
 
 #include "support/town_fixture.h"
-#include "town/inn.h"
 #include "ui/status.h"
 
 namespace {

@@ -1,7 +1,8 @@
+#include "town/inventory.h"
+
 #include <gtest/gtest.h>
 
 #include "support/town_fixture.h"
-#include "town/inventory.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ TEST_F(Inventory, OpensWithTheOwnedItemsInNumberOrderAndRecordsThem) {
   own(5, 0, 5, "やくそう");
   own(300, 25, 0, "ヂャウとの絆");
   g().tables.item_table[6].name = "天使のパン";  // catalogued but not owned
-  g().my.item_flags[2] = 1;                       // once owned: stays in the record
+  g().my.item_flags[2] = 1;                      // once owned: stays in the record
   f().town.item_about.set_caption("前の説明");
   click("BitBtn1");
   EXPECT_TRUE(f().item_box.visible());
