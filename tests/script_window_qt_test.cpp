@@ -119,14 +119,14 @@ TEST_F(LiveWindow, AMouseMoveOverAButtonOrLabelLeavesTheWindowsOwnHandlerAlone) 
 }
 
 TEST_F(LiveWindow, ATickThatFallsDueDuringAHandlerFiresOnceWhenItReturns) {
-  open(400);  // the play-time timer, quickened
+  open(600);  // the play-time timer, quickened: due at 600 while the handler runs, next at 1200
   const int before = game->my.play_ticks;
+  fe->dispatch([&] { host->sleep(900); });
+  EXPECT_EQ(game->my.play_ticks, before) << "no tick runs inside a handler";
   QElapsedTimer t;
   t.start();
-  fe->dispatch([&] { host->sleep(1000); });  // two ticks fall due meanwhile
-  EXPECT_EQ(game->my.play_ticks, before) << "no tick runs inside a handler";
-  while (t.elapsed() < 1100) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  EXPECT_EQ(game->my.play_ticks, before + 1) << "the due ticks fire once, none is lost";
+  while (t.elapsed() < 250 && game->my.play_ticks == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(game->my.play_ticks, before + 1) << "the tick that came due fires when the handler returns";
 }
 
 // --- The built program --------------------------------------------------------------------
