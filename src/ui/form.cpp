@@ -112,7 +112,7 @@ Form::Form() {
 
   // The shops are laid out at design time beside the window; the start placement moves them in.
   panel(window, yado_box, "やどや", 156, 420, 201, 205);
-  button(yado_box, yado_b, "グーグーの夢", 8, 150, 105, 21).hidden();
+  button(yado_box, yado_b, "グーグーの夢", 8, 178, 109, 21).hidden();
 
   // Its contents, with f_l, f_l2, f_b, f_b2 and cg_f above the figure buttons: market_panels.cpp.
   panel(window, toy_box, "おもちゃ屋さん", 156, 420, 549, 205);
@@ -120,7 +120,7 @@ Form::Form() {
   panel(window, star_box, "星屋", 0, 420, 549, 205);
 
   panel(window, dougu_box, "こびとのどうぐや", 156, 420, 201, 205);
-  button(dougu_box, dougu_b, "ヂャウ・ﾌﾚﾝｽﾞ", 8, 150, 105, 21).hidden();
+  button(dougu_box, dougu_b, "ヂャウ・ﾌﾚﾝｽﾞ", 8, 178, 109, 21).hidden();
 
   panel(window, ken_box, "SWORD SHOP", 156, 420, 201, 205);
   panel(window, card_box, "CARD SHOP", 156, 420, 201, 205);
