@@ -1,3 +1,4 @@
+#include "town/exchange.h"
 #include "town/star_shop.h"
 #include "town/toy_shop.h"
 #include "wiring/wiring.h"
@@ -55,6 +56,11 @@ void wire_market(ui::Game& g) {
     b.button->on_click = on(g, b.click);
     b.button->on_mouse_move = on_move(g, b.move);
   }
+
+  f.ken_b.on_click = on(g, town::ken_bClick);
+  f.card_b.on_click = on(g, town::card_bClick);
+  m.Button18.on_click = on(g, town::Button18Click);
+  m.Button30.on_click = on(g, town::Button30Click);
 }
 
 }  // namespace wiring

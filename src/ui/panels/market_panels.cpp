@@ -71,6 +71,20 @@ void MarketPanels::layout(Form& f) {
   button(toy, f.f_b2, "ロラン",                   176, 156, 109, 21).hidden();
   put(toy, f.cg_f).at(384, 12, 160, 160);
   button(toy, Button41, "出る", 464, 176, 81, 25);
+
+  // The exchange counters: a heading over the chosen item's lines, the shopkeeper's words below.
+  put(f.ken_box, Label7).at(8, 16, 185, 13).text("▼選択中の剣").font(pgothic, 12, true).fg(colors::yellow).clear();
+  put(f.ken_box, Label6).at(8, 76, 185, 98)
+      .text("＜？＞剣にはそれぞれ霊が宿っていて、あたいはそれを解放してやるのが仕事さ。【剣】を手に入れたら、"
+            "いつでもおいで。剣の霊を解放してやるから。中にはすごい剣もあるからなっ。")
+      .font(pgothic, 12, true).fg(colors::white).clear().wrap();
+  button(f.ken_box, Button18, "出る", 120, 178, 73, 21);
+  put(f.card_box, Label15).at(8, 16, 185, 13).text("▼選択中のカード").font(pgothic, 12, true).fg(colors::yellow).clear();
+  put(f.card_box, Label12).at(8, 76, 185, 98)
+      .text("＜？＞世界中の珍しいカードを集めているんだ。もしｃａｒｄを手に入れたら、是非ぼくの所に持ってきておくれよ。"
+            "もしレアカードだったら、お礼に君の潜在能力を引き出してあげるね。")
+      .font(pgothic, 12, true).fg(colors::white).clear().wrap();
+  button(f.card_box, Button30, "出る", 120, 178, 73, 21);
   // clang-format on
 }
 

@@ -54,6 +54,14 @@ struct MarketPanels {
   Component Button49{Kind::button, "Button49"};  // ハリー
   Component Button41{Kind::button, "Button41"};  // 出る
 
+  // --- ken_box and card_box (the name and fee lines, which the inventory fills, are the town's).
+  Component Label7{Kind::label, "Label7"};       // ▼選択中の剣
+  Component Label6{Kind::label, "Label6"};       // the sword master's words
+  Component Button18{Kind::button, "Button18"};  // 出る
+  Component Label15{Kind::label, "Label15"};     // ▼選択中のカード
+  Component Label12{Kind::label, "Label12"};     // the card master's words
+  Component Button30{Kind::button, "Button30"};  // 出る
+
   void layout(Form& f);
 };
 
