@@ -16,15 +16,14 @@ void clear_choice(ui::Game& g) {
   t.item_mark.set_visible(true);
 }
 
-// Leaving closes the counter too. The message line may still wear the tint of the last
-// exchange; it goes back to white as when the inventory is cancelled.
+// Leaving closes the counter too. The message line keeps the tint of the last exchange until
+// the next use or the inventory's Cancel.
 void leave(ui::Game& g, ui::Component& shop) {
   ui::Form& f = g.form;
   ui::play_sound(g, "1.wav");
   shop.set_visible(false);
   f.item_box.set_visible(false);
   f.shop_box.set_visible(true);
-  f.moji_l.set_color(platform::colors::white);
 }
 
 }  // namespace
@@ -36,7 +35,8 @@ void ken_bClick(ui::Game& g) {
   clear_sword_labels(g);
   // The shopkeeper speaks at once: the line is written, not typed.
   f.moji_l.set_caption(
-      "ｿｰﾄﾞﾏｽﾀｰ「さぁ、あんたの持ってるアイテムの中から使いたい【剣】を選びな。選んだら【剣の解放】ボタンを押せ。」");
+      "ｿｰﾄﾞﾏｽﾀｰ「さぁ、あんたの持ってるアイテムの中から使いたい【剣】を選びな。選んだら【剣の解放】ボタンを押"
+      "せ。」");
   clear_choice(g);
   refill_item_list(g);
   f.ken_box.set_visible(true);
