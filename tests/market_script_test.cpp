@@ -28,10 +28,8 @@ std::vector<std::string> texts_of(const std::string& transcript) {
   return out;
 }
 
-}  // namespace
-
-TEST(MarketScript, FromTheMapThroughTheStarShopAndTheToyShopAndBack) {
-  ProgramDir dir;
+// A hero back from the dark tower, with money to spend and `stars` stars.
+game::tmy shopper(int stars) {
   game::tmy hero;
   hero.hero_name = "ライズ";
   hero.spirit_name = "ｽﾀｰﾀﾞﾝｽ";
@@ -41,14 +39,49 @@ TEST(MarketScript, FromTheMapThroughTheStarShopAndTheToyShopAndBack) {
   hero.life = 100;
   hero.spirits = 15;
   hero.money = 20900;  // the start adds 100
-  hero.stars = 85;     // the new star shop, and the hidden figures of the toy shop
+  hero.stars = stars;
   hero.area_flags[0] = 1;
   hero.area_flags[7] = 1;
   hero.skill_lv[1] = 1;
   hero.msg_wait = 200;
-  dir.write("dat/my.dat", game::serialize_save(hero));
+  return hero;
+}
 
-  script::Script s = script::parse_script(R"(
+// Runs a script on the headless run; the transcript it wrote.
+std::string play(const ProgramDir& dir, const std::string& text) {
+  script::Script s = script::parse_script(text);
+  EXPECT_TRUE(s.error.empty()) << s.error;
+  script::Source src(std::move(s.events));
+  script::HeadlessOptions o;
+  o.program_dir = dir.path();
+  o.seed = 11;
+  o.transcript = dir.path() + "/t.jsonl";
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(script::run_headless(o, src, err), 0);
+  std::fclose(err);
+  return dir.read("t.jsonl");
+}
+
+}  // namespace
+
+// Below 80 stars only the apprentice's shop opens, and its narrow cut leaves the figures off the
+// screen.
+TEST(MarketScript, TheApprenticeShowsNoFigures) {
+  ProgramDir dir;
+  dir.write("dat/my.dat", game::serialize_save(shopper(50)));
+  const std::string transcript = play(dir, "click Button39\nclick map0\nclick Button9\nclick Button13\n");
+  EXPECT_NE(transcript.find("\"refused\":\"click Button9\""), std::string::npos) << transcript;
+  EXPECT_EQ(texts_of(transcript), std::vector<std::string>{u8("【星】を１つ購入した")});
+  game::tmy saved;
+  ASSERT_FALSE(game::parse_save(dir.read("dat/my.dat"), saved).has_value());
+  EXPECT_EQ(saved.money, 21000 - 30);
+  EXPECT_EQ(saved.toys[10], 0);
+}
+
+TEST(MarketScript, FromTheMapThroughTheStarShopAndTheToyShopAndBack) {
+  ProgramDir dir;
+  dir.write("dat/my.dat", game::serialize_save(shopper(85)));  // the new shop, and the hidden figures
+  const std::string transcript = play(dir, R"(
 click Button39      # continue
 click map1          # 新・星屋☆, lying over 星屋見習い
 click Button13      # a star
@@ -66,17 +99,6 @@ click Button41
 click Button15
 snapshot
 )");
-  ASSERT_TRUE(s.error.empty()) << s.error;
-  script::Source src(std::move(s.events));
-  script::HeadlessOptions o;
-  o.program_dir = dir.path();
-  o.seed = 11;
-  o.transcript = dir.path() + "/t.jsonl";
-  std::FILE* err = std::tmpfile();
-  ASSERT_EQ(script::run_headless(o, src, err), 0);
-  std::fclose(err);
-
-  const std::string transcript = dir.read("t.jsonl");
   std::vector<std::string> expected;
   for (const char* t : {"【星】を１つ購入した", "【Ｍ・機械人間ｖｅｒ．】のフィギュアを購入した・・・・",
                         "【幻の試合場スペシャリスト４】が出現した・・・・", "それはもう持ってるよ",
