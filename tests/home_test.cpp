@@ -67,16 +67,22 @@ struct Room : GameFixture {
     for (int i : {0, 5, 290, 768}) g().tables.item_table[i].name = "品" + text::dec(i);
   }
   void open() { f().Button23.on_click(); }
-  // Which of the built pictures a canvas shows, by its pixels; empty when none.
-  std::string showing(const platform::Canvas& c, std::initializer_list<const char*> names) {
-    for (const char* n : names) {
-      platform::Canvas ref;
-      if (ref.load_bitmap(dir.cg(std::string(n) + ".bmp")) && ref.image() == c.image()) return n;
+  // Which built plant picture the room shows, by its pixels; empty when none. The pictures are
+  // read once, before any test takes one away.
+  std::vector<std::pair<std::string, QImage>> built = [this] {
+    std::vector<std::pair<std::string, QImage>> out;
+    for (int i = 1; i <= 5; ++i) {
+      const std::string n = "hana" + std::to_string(i);
+      platform::Canvas c;
+      EXPECT_TRUE(c.load_bitmap(dir.cg(n + ".bmp"))) << n;
+      out.emplace_back(n, c.image());
     }
-    return "";
-  }
+    return out;
+  }();
   std::string plant() {
-    return showing(f().home.hana.canvas(), {"hana1", "hana2", "hana3", "hana4", "hana5"});
+    for (const auto& [n, image] : built)
+      if (image == f().home.hana.canvas().image()) return n;
+    return "";
   }
 };
 
@@ -134,11 +140,9 @@ TEST_F(Room, FiguresStayOnTheirShelvesOnceBought) {
 
 TEST_F(Room, ThePlantGrowsWithPlayTime) {
   // The built pictures must differ, or this test could not tell them apart.
-  for (const char* n : {"hana1", "hana2", "hana3", "hana4", "hana5"}) {
-    platform::Canvas c;
-    ASSERT_TRUE(c.load_bitmap(dir.cg(std::string(n) + ".bmp"))) << n;
-    EXPECT_EQ(showing(c, {"hana1", "hana2", "hana3", "hana4", "hana5"}), n);
-  }
+  for (size_t i = 0; i < built.size(); ++i)
+    for (size_t j = i + 1; j < built.size(); ++j)
+      ASSERT_NE(built[i].second, built[j].second) << i << " " << j;
   for (int ticks : {3, 7, 12, 19, 24, 5000, -3}) {
     g().my.play_ticks = ticks;
     open();
