@@ -86,6 +86,51 @@ struct Room : GameFixture {
   }
 };
 
+// Where the room's and the pet panel's own components lie, by the names scripts use.
+TEST_F(Room, ComponentsLieWhereTheWindowDeclaresThem) {
+  struct Place {
+    const char* name;
+    const char* parent;
+    int left, top, width, height;  // 0 x 0: sized by its text
+    bool visible;
+    const char* caption;
+  };
+  // clang-format off
+  const Place places[] = {
+      {"Label41",   "my_box", 8,   17,  0,   0,   true,  "▼ここには、きみの買ったおもちゃが並ぶよ"},
+      {"hana",      "my_box", 224, 184, 137, 137, true,  ""},
+      {"Label74",   "my_box", 223, 324, 0,   0,   true,  "▼家のそとに落ちてた手袋だよ"},
+      {"state_my",  "my_box", 364, 184, 181, 133, true,  ""},
+      {"bokujyo_b", "my_box", 372, 328, 81,  25,  false, "ペット"},
+      {"Button24",  "my_box", 460, 328, 75,  25,  true,  "出る"},
+      {"p_state_l", "p_box",  4,   20,  145, 149, true,  ""},
+      {"jau_cg",    "p_box",  6,   172, 140, 140, true,  ""},
+      {"BitBtn6",   "p_box",  68,  320, 75,  25,  true,  "閉じる"},
+  };
+  // clang-format on
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.name);
+    ui::Component* c = f().find(p.name);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->parent(), nullptr);
+    EXPECT_EQ(c->parent()->name(), p.parent);
+    EXPECT_EQ(c->left(), p.left);
+    EXPECT_EQ(c->top(), p.top);
+    EXPECT_EQ(c->width(), p.width);
+    EXPECT_EQ(c->height(), p.height);
+    EXPECT_EQ(c->visible(), p.visible);
+    EXPECT_TEXT(c->caption(), p.caption);
+  }
+  EXPECT_TRUE(f().home.hana.stretch());
+  EXPECT_TRUE(f().jau_cg.stretch());
+  EXPECT_TRUE(f().home.state_my.wrap());
+  EXPECT_TRUE(f().home.p_state_l.wrap());
+  EXPECT_EQ(f().home.state_my.font_color(), platform::colors::white);
+  EXPECT_TRUE(f().home.state_my.font().bold);
+  EXPECT_EQ(f().home.p_state_l.font_color(), platform::colors::white);
+  EXPECT_TRUE(f().home.p_state_l.font().bold);
+}
+
 TEST_F(Room, ANewGameShowsAnEmptyRoomTheSeedlingAndNoHonours) {
   open();
   EXPECT_EQ(host.sounds, std::vector<std::string>{"1.wav"});
