@@ -12,7 +12,7 @@ void HomePanels::layout(Form& f) {
   // clang-format off
   put(room, Label41).at(8, 17).text("▼ここには、きみの買ったおもちゃが並ぶよ").fg(colors::white).clear();
   put(room, hana).at(224, 184, 137, 137).stretch();
-  put(room, Label74).at(223, 324).text("▼家のそとに落ちてた手袋だよ").fg(colors::white).clear();
+  put(room, Label74).at(223, 324).text("▼家のそとに落ちてた手袋だよ").font(pgothic, 11, true).fg(colors::white).clear();
   put(room, state_my).at(364, 184, 181, 133).font(pgothic, 12, true).fg(colors::white).clear().wrap();
   button(room, Button24, "出る", 460, 328, 75, 25);
 
