@@ -6,10 +6,7 @@
 
 // The inventory keeps the collection record up to date whenever it lists the items; a build
 // without it still records what the hero owns.
-#if __has_include("town/inventory.h")
 #include "town/inventory.h"
-#define HOME_HAS_INVENTORY 1
-#endif
 
 namespace town {
 
@@ -65,12 +62,7 @@ const Band titles[] = {
 // clang-format on
 
 void record_collection(ui::Game& g) {
-#ifdef HOME_HAS_INVENTORY
   refill_item_list(g);
-#else
-  for (int i = 0; i < game::item_slots; ++i)
-    if (g.my.item_count[i] == 1) g.my.item_flags[i] = 1;
-#endif
 }
 
 }  // namespace
