@@ -1,7 +1,19 @@
+#include "town/home.h"
+
+#include "town/pet.h"
 #include "wiring/wiring.h"
 
 namespace wiring {
 
-void wire_home(ui::Game& g) { (void)g; }
+void wire_home(ui::Game& g) {
+  ui::Form& f = g.form;
+  f.Button23.on_click = on(g, town::Button23Click);
+  f.home.Button24.on_click = on(g, town::Button24Click);
+  f.bokujyo_b.on_click = on(g, town::bokujyo_bClick);
+  f.BitBtn5.on_click = on(g, town::BitBtn5Click);
+  f.home.BitBtn6.on_click = on(g, town::BitBtn5Click);
+  // Set after the window's own wiring, which leaves the pet panel's timer empty.
+  f.Timer3.on_timer = on(g, town::Timer3Timer);
+}
 
 }  // namespace wiring

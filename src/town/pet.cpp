@@ -1,0 +1,131 @@
+#include "town/pet.h"
+
+#include "text/cp932.h"
+#include "ui/lifecycle.h"
+#include "ui/message.h"
+#include "ui/sound.h"
+
+// Names come from the battle's name maker, which a battle build provides.
+#if __has_include("battle/units.h")
+#include "battle/units.h"
+#define PET_HAS_BATTLE_NAMES 1
+#endif
+
+namespace town {
+
+namespace {
+
+struct Mood {
+  std::int32_t first, last;
+  const char* text;
+};
+
+// clang-format off
+const Mood moods[] = {
+    { 0,  4, "ご機嫌斜めのようだ"},
+    { 5,  9, "あまりなついていない"},
+    {10, 14, "ニコニコしている"},
+    {15, 19, "擦り寄ってくる。"},
+    {20, 24, "とても君のことが好きみたい"},
+    {25, 30, "目がハートマーク♪"},
+};
+// clang-format on
+
+std::string random_name(ui::Game& g) {
+#ifdef PET_HAS_BATTLE_NAMES
+  return battle::make_random_name(g);
+#else
+  // The same draws as the battle's names: a line of the name table, and one time in a hundred
+  // four syllables of its own.
+  static const char syllables[] =
+      "アイウエオカキクケコサシスセソナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンガギグゲゴザジズゼゾ"
+      "ダヂヅデドバビブベボパピプペポ"
+      "ﾁｬｷｬｼｬﾋｬﾋｭﾋｮｷｭｷｮｼｭｼｮﾁｭﾁｮﾐｬﾐｭﾐｮｱｯｲｯﾃｰｸｰﾏｰﾁｰﾉｯﾉｰﾗｰﾅｯﾐｰ";
+  static_assert(sizeof syllables - 1 == 184, "92 syllables of two bytes");
+  std::string name = g.tables.name_table[g.random(game::name_count)];
+  if (g.random(100) == 1) {
+    name.clear();
+    for (int i = 0; i < 4; ++i) {
+      const int s = g.random(92);
+      name.append(syllables + 2 * s, 2);
+    }
+  }
+  return name;
+#endif
+}
+
+}  // namespace
+
+bool has_pet(const ui::Game& g) { return g.my.item_count[pet_item] == 1; }
+
+const char* pet_mood(std::int32_t friendship) {
+  for (const Mood& m : moods)
+    if (friendship >= m.first && friendship <= m.last) return m.text;
+  return "";
+}
+
+std::string pet_text(const ui::Game& g) {
+  const game::tmy& my = g.my;
+  return "▼" + my.pet_name + "ちゃん-----------------" + "\r" + "友情：" + text::dec(my.pet_friendship) +
+         "\r" + "強さ：" + text::dec(my.pet_str) + "\r" + "賢さ：" + text::dec(my.pet_wis) + "\r" + "生命：" +
+         text::dec(my.pet_life) + "\r" + "\r" + pet_mood(my.pet_friendship);
+}
+
+void load_pet_picture(ui::Game& g) {
+  ui::Component& jau = g.form.jau_cg;
+  const std::int32_t friendship = g.my.pet_friendship;
+  // Later loads replace earlier ones; the first that fails ends the loading.
+  if (friendship <= 14 && !ui::load_picture(g, jau, "jau.bmp")) return;
+  if (friendship >= 15 && !ui::load_picture(g, jau, "jau2.bmp")) return;
+  if (friendship >= 30) ui::load_picture(g, jau, "jau3.bmp");
+}
+
+const platform::Canvas& pet_picture(const ui::Game& g) { return g.form.jau_cg.canvas(); }
+
+void pet_passes_away(ui::Game& g) {
+  g.my.item_count[keepsake_item] = 1;
+  g.my.item_count[pet_item] = 0;
+}
+
+void bokujyo_bClick(ui::Game& g) {
+  game::tmy& my = g.my;
+  if (has_pet(g)) {
+    ui::play_sound(g, "off1.wav");
+    ui::show_message(g, "既にペットがいます。");
+    return;
+  }
+  ui::play_sound(g, "on1.wav");
+  ui::show_message(g, "ペットができた！！");
+  my.item_count[pet_item] = 1;
+  my.pet_friendship = g.random(10);
+  my.pet_str = g.random(5) + 1;
+  my.pet_wis = 1;
+  my.pet_name = random_name(g);
+  my.pet_life = g.random(5) + 8;
+}
+
+void BitBtn5Click(ui::Game& g) {
+  ui::Component& panel = g.form.p_box;
+  if (!has_pet(g)) {
+    ui::play_sound(g, "off1.wav");
+    ui::show_message(g, "今はペットがいません");
+    panel.set_visible(false);
+    return;
+  }
+  if (panel.visible()) {
+    panel.set_visible(false);
+    return;
+  }
+  panel.set_visible(true);
+  load_pet_picture(g);
+}
+
+void Timer3Timer(ui::Game& g) {
+  game::tmy& my = g.my;
+  g.form.home.p_state_l.set_caption(pet_text(g));
+  if (my.pet_wis >= pet_max_wis) my.pet_wis = pet_max_wis;
+  if (my.pet_friendship >= pet_max_friendship) my.pet_friendship = pet_max_friendship;
+  if (my.pet_life >= pet_max_life) my.pet_life = pet_max_life;
+}
+
+}  // namespace town
