@@ -36,6 +36,9 @@ void BattlePanels::layout(Form& f) {
   button(f.e_who_box, e(4), "", 76, 60, 73, 45).hidden();
   button(f.e_who_box, Button8, "Cancel", 4, 168, 145, 33);
 
+  // The enemy status labels show a dark teal behind the slot that acts or is aimed at.
+  for (Component* l : f.enemy_labels()) l->set_color(rgb(0, 64, 64));
+
   // The ending: the star count with its rising arrows over the picture, the hero beside it.
   Place{f.star_cl}.at(16, 16, 400, 16).text("星の数：").font(pgothic, 16, true).fg(colors::white).clear();
   f.star_cl.set_wrap(false);
