@@ -57,6 +57,7 @@ TEST_F(Turns, NobodyLeftOpensTheHerosTurnAtOnce) {
 
 TEST_F(Turns, PromptIsTypedWithoutPause) {
   g().my.msg_wait = 900;
+  foe(1);
   const auto t0 = host.clock;
   battle::hero_turn(g());
   EXPECT_EQ(host.clock - t0, 70);
@@ -137,4 +138,22 @@ TEST_F(Turns, ASleepingHeroLosesThousandsOfTurnsOnAFlatStack) {
   EXPECT_EQ(m.size(), 3u * (turns + 1) + turns + 2);
   EXPECT_EQ(m[m.size() - 2], u8("ライズは目を覚ました！"));
   EXPECT_EQ(m.back(), u8("ライズの攻撃"));
+}
+
+// A confused blow that leaves the last enemy at exactly 0 would leave the hero a target box with
+// nobody in it: the defeat pass collects it at the next prompt and the battle is won.
+TEST_F(Turns, TheLastEnemyLeftAtZeroIsCollectedInsteadOfAnEmptyPrompt) {
+  foe(1).e_hp = 15;
+  g().my.spirits = 15;
+  g().my.hero_state = 8;
+  host.answers = {false};
+  script({{3, 1}, {3, 2}, {4, 0},   // confused: the blow of 15 on slot 1
+          {3, 0},                   // the next turn: sane again
+          {2, 0}, {10, 1}, {6, 1}}); // the pass: experience, money, no drop
+  f().danjyon_box.set_visible(false);
+  battle::hero_turn(g());
+  EXPECT_EQ(said(), lines({"ライズは混乱している････", "敵1を攻撃した\r\r15ダメージ与えた", "ライズは正気を取り戻した！",
+                           "敵1を倒した", "1expの経験値を得た\r30円手に入れた"}));
+  EXPECT_FALSE(f().battle_box.visible());
+  EXPECT_TRUE(f().danjyon_box.visible());
 }

@@ -4,6 +4,7 @@
 #include "battle/assists.h"
 #include "battle/enemy_actions.h"
 #include "battle/flight.h"
+#include "battle/victory.h"
 #include "ui/message.h"
 #include "ui/status.h"
 
@@ -24,6 +25,15 @@ bool can_act(const game::tenemy& e) { return e.e_hp > 0 && !e.e_name.empty(); }
 }  // namespace
 
 void show_prompt(ui::Game& g, bool attack, bool magic) {
+  // An enemy left at exactly 0 (by a confused blow) waits for the defeat pass after a command;
+  // when it is the last one, no target could be offered and the battle would never end. The
+  // pass runs now instead of the prompt.
+  bool anyone_stands = false;
+  for (int s = 1; s <= 4; ++s) anyone_stands = anyone_stands || g.units[s].e_hp >= 1;
+  if (!anyone_stands) {
+    resolve_defeats(g);
+    return;
+  }
   ui::show_message_wait(g, g.my.hero_name + "の攻撃", 0);
   g.form.battle.w1_b.set_visible(attack);
   g.form.battle.w2_b.set_visible(magic);

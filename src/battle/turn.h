@@ -22,7 +22,8 @@ void hero_turn(ui::Game& g);
 
 // One opening of the hero's turn without going on: the ailment tick, the assists, the prompt.
 Outcome open_hero_turn(ui::Game& g);
-// The command prompt: "<hero>の攻撃" typed without a pause, and the buttons.
+// The command prompt: "<hero>の攻撃" typed without a pause, and the buttons; with no enemy
+// standing, the defeat pass ends the battle instead.
 void show_prompt(ui::Game& g, bool attack, bool magic);
 
 }  // namespace battle
