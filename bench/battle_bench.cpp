@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--headless") return result;
 
   QApplication app(argc, argv);
-  const std::string transcript = (std::filesystem::temp_directory_path() / "luminacle3-battle.jsonl").string();
+  const std::string transcript =
+      (std::filesystem::temp_directory_path() / "luminacle3-battle.jsonl").string();
   app::QtHost qt(dir, nullptr, transcript.c_str());
   NoQuestions host(qt);
   platform::SeededRandom real_rng(seed);
@@ -144,8 +145,9 @@ int main(int argc, char** argv) {
       fight(*g);
       const long long took = clock.elapsed();
       const bool same = host.messages == headless.messages;
-      std::printf("real window: %lld ms for the designed %lld ms: %.3f of the design (limit 1.1)%s\n", took, designed,
-                  static_cast<double>(took) / static_cast<double>(designed), same ? "" : "; transcripts differ!");
+      std::printf("real window: %lld ms for the designed %lld ms: %.3f of the design (limit 1.1)%s\n", took,
+                  designed, static_cast<double>(took) / static_cast<double>(designed),
+                  same ? "" : "; transcripts differ!");
       if (!same || took > designed * 11 / 10) result = 1;
     });
     fe.top()->close();

@@ -36,7 +36,8 @@ TEST_F(Commands, FamilyButtonsOpenTheirBoxAndShowLearnedSkillsOnly) {
     host.sounds.clear();
     c.button->on_click();
     EXPECT_EQ(host.sounds, std::vector<std::string>{"1.wav"});
-    for (ui::Component* b : {&f().w_box, &f().m_box, &f().t_box}) EXPECT_EQ(b->visible(), b == c.box) << b->name();
+    for (ui::Component* b : {&f().w_box, &f().m_box, &f().t_box})
+      EXPECT_EQ(b->visible(), b == c.box) << b->name();
     EXPECT_FALSE(f().shop_box.visible());
     EXPECT_TRUE(f().about_box.visible());
     EXPECT_TRUE(f().battle_box.visible()) << "the player may switch families";
@@ -54,7 +55,8 @@ TEST_F(Commands, MpCheckRefusesOnlyWhenTheCostIsAboveTheMp) {
     int skill, mp;
     bool allowed;
   };
-  const Case cases[] = {{1, 0, true}, {1, -3, false}, {8, 4, true}, {8, 3, false}, {13, 6, true}, {13, 5, false}};
+  const Case cases[] = {{1, 0, true},  {1, -3, false}, {8, 4, true},
+                        {8, 3, false}, {13, 6, true},  {13, 5, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "skill " << c.skill << " mp " << c.mp);
     g().my.mp = c.mp;
@@ -80,17 +82,18 @@ TEST_F(Commands, MpCheckRefusesOnlyWhenTheCostIsAboveTheMp) {
 }
 
 TEST_F(Commands, TargetBoxOffersLivingEnemiesAndCutsLongNamesByBytes) {
-  enemy(1, "ABCDEFGHIJ", 5);                // 10 bytes: whole
-  enemy(2, "ABCDEFGHIJK", 5);               // 11 bytes: 8 and ".."
-  enemy(3, "倒れた", 5).e_hp = 0;          // not offered though named
-  enemy(4, "ｽﾗｲﾑ大王さま", 5);             // 4 + 8 bytes: the cut splits 大王さま by bytes
+  enemy(1, "ABCDEFGHIJ", 5);       // 10 bytes: whole
+  enemy(2, "ABCDEFGHIJK", 5);      // 11 bytes: 8 and ".."
+  enemy(3, "倒れた", 5).e_hp = 0;  // not offered though named
+  enemy(4, "ｽﾗｲﾑ大王さま", 5);     // 4 + 8 bytes: the cut splits 大王さま by bytes
   f().battle.e(3).set_caption("前回のなまえ");
   battle::show_target_box(g());
   EXPECT_TRUE(f().e_who_box.visible());
   EXPECT_EQ(f().battle.e(1).caption(), "ABCDEFGHIJ");
   EXPECT_EQ(f().battle.e(2).caption(), "ABCDEFGH..");
   EXPECT_FALSE(f().battle.e(3).visible());
-  EXPECT_EQ(f().battle.e(3).caption(), std::string("前回のなまえ").substr(0, 8) + "..") << "hidden ones are cut too";
+  EXPECT_EQ(f().battle.e(3).caption(), std::string("前回のなまえ").substr(0, 8) + "..")
+      << "hidden ones are cut too";
   EXPECT_EQ(f().battle.e(4).caption(), std::string("ｽﾗｲﾑ大王さま").substr(0, 8) + "..");
   EXPECT_TRUE(f().battle.e(4).visible());
 }
@@ -100,7 +103,8 @@ TEST_F(Commands, TargetHoverMarksTheQuarterAndCancelReturnsToThePanel) {
   battle::show_target_box(g());
   f().battle_box.set_visible(false);
   const int left = f().cg.left(), top = f().cg.top();
-  const std::pair<int, int> at[5] = {{}, {left + 42, top}, {left + 142, top}, {left + 42, top + 100}, {left + 142, top + 100}};
+  const std::pair<int, int> at[5] = {
+      {}, {left + 42, top}, {left + 142, top}, {left + 42, top + 100}, {left + 142, top + 100}};
   for (int s = 1; s <= 4; ++s) {
     f().battle.e(s).on_mouse_move(1, 1);
     EXPECT_EQ(std::make_pair(f().mark.left(), f().mark.top()), at[s]);

@@ -94,75 +94,174 @@ TEST_F(Enemy, EveryActionsEffect) {
   };
   using G = ui::Game&;
   const Case cases[] = {
-      {0, {{2, 1}}, nullptr, {"でこぴん>Lv1でこぴん", "5のダメージを受けた"}, [](G g) { EXPECT_EQ(g.my.hp, 95); }},
+      {0,
+       {{2, 1}},
+       nullptr,
+       {"でこぴん>Lv1でこぴん", "5のダメージを受けた"},
+       [](G g) { EXPECT_EQ(g.my.hp, 95); }},
       {1, {{2, 1}}, nullptr, {"でこぴん>でこぴんｸﾘﾃｨｶﾙ", "16のダメージを受けた"}, nullptr},
       {23, {{2, 1}}, nullptr, {"でこぴん>Lv2でこぴん", "7のダメージを受けた"}, nullptr},
       {6, {}, nullptr, {"でこぴん>Lv1でこぴん\r\rミスした"}, [](G g) { EXPECT_EQ(g.my.hp, 100); }},
-      {14, {{2, 1}}, [](G g) { g.my.def = 50; }, {"機械>トロッコ銃", "5のダメージを受けた"}, [](G g) { EXPECT_EQ(g.my.hp, 95); }},
-      {15, {{2, 1}}, nullptr, {"スターソード>ブッカ・ブー刀", "ライズの精霊が7削られた"}, [](G g) { EXPECT_EQ(g.my.spirits, 8); }},
-      {22, {{4, 1}, {5, 2}, {5, 4}}, [](G g) { g.my.msg_wait = 700; }, {"ビンタ>真ビンタ", "2ダメージ受けた", "2ダメージ受けた"},
+      {14,
+       {{2, 1}},
+       [](G g) { g.my.def = 50; },
+       {"機械>トロッコ銃", "5のダメージを受けた"},
+       [](G g) { EXPECT_EQ(g.my.hp, 95); }},
+      {15,
+       {{2, 1}},
+       nullptr,
+       {"スターソード>ブッカ・ブー刀", "ライズの精霊が7削られた"},
+       [](G g) { EXPECT_EQ(g.my.spirits, 8); }},
+      {22,
+       {{4, 1}, {5, 2}, {5, 4}},
+       [](G g) { g.my.msg_wait = 700; },
+       {"ビンタ>真ビンタ", "2ダメージ受けた", "2ダメージ受けた"},
        [](G g) {
          EXPECT_EQ(g.my.hp, 96);
          EXPECT_EQ(g.my.msg_wait, 700);
        }},
-      {16, {{3, 0}, {5, 4}}, nullptr, {"占星術>光り輝く星", "星が降る\r2ダメージ受けた"},
+      {16,
+       {{3, 0}, {5, 4}},
+       nullptr,
+       {"占星術>光り輝く星", "星が降る\r2ダメージ受けた"},
        [](G g) { EXPECT_EQ(g.units[1].e_mp, 17); }},
-      {17, {}, [](G g) { g.my.hp = 5; }, {"竜言語魔法>ダークドラゴン", "敵1のダメージ分10ダメージ受けた"},
+      {17,
+       {},
+       [](G g) { g.my.hp = 5; },
+       {"竜言語魔法>ダークドラゴン", "敵1のダメージ分10ダメージ受けた"},
        [](G g) { EXPECT_EQ(g.my.hp, 1) << "never fatal"; }},
-      {18, {}, nullptr, {"禁呪>ネクロマンス", "5のダメージを吸い取られた"}, [](G g) {
+      {18,
+       {},
+       nullptr,
+       {"禁呪>ネクロマンス", "5のダメージを吸い取られた"},
+       [](G g) {
          EXPECT_EQ(g.my.hp, 95);
          EXPECT_EQ(g.units[1].e_hp, 45);
        }},
-      {19, {{10, 0}, {1, 0}}, nullptr, {"ｍ法>月光", "成功確率100％\r↓\r↓\r↓", "↓\r↓\rライズのHpが1/2にされた！"},
+      {19,
+       {{10, 0}, {1, 0}},
+       nullptr,
+       {"ｍ法>月光", "成功確率100％\r↓\r↓\r↓", "↓\r↓\rライズのHpが1/2にされた！"},
        [](G g) { EXPECT_EQ(g.my.hp, 50); }},
       {19, {{10, 3}, {4, 2}}, nullptr, {"ｍ法>月光", "成功確率25％\r↓\r↓\r↓", "↓\r↓\r失敗した"}, nullptr},
-      {20, {{2, 0}, {3, 0}}, nullptr,
-       {"妖精術>インプ", "精霊【敵霊1】達の妖精力が爆発する", "17のダメージを受けた", "敵1の精霊が38減少した", "ライズは癒し状態になった"},
+      {20,
+       {{2, 0}, {3, 0}},
+       nullptr,
+       {"妖精術>インプ", "精霊【敵霊1】達の妖精力が爆発する", "17のダメージを受けた", "敵1の精霊が38減少した",
+        "ライズは癒し状態になった"},
        [](G g) {
          EXPECT_EQ(g.units[1].e_spirits, 12);
          EXPECT_EQ(g.my.hero_state, 4);
        }},
-      {25, {{5, 2}}, [](G g) { g.units[1].e_mp = 5; g.my.mp = 3; }, {"Mpが8吸い取られた"}, [](G g) {
+      {25,
+       {{5, 2}},
+       [](G g) {
+         g.units[1].e_mp = 5;
+         g.my.mp = 3;
+       },
+       {"Mpが8吸い取られた"},
+       [](G g) {
          EXPECT_EQ(g.my.mp, -5) << "even below 0";
          EXPECT_EQ(g.units[1].e_mp, 13);
          EXPECT_EQ(g.sel_target, 1);
        }},
-      {7, {{4, 1}}, nullptr, {"猫召喚>アリラン", "ライズは毒に犯された"}, [](G g) { EXPECT_EQ(g.my.hero_state, 2); }},
-      {7, {{4, 0}}, nullptr, {"猫召喚>アリラン", "ライズは攻撃をかわした"}, [](G g) { EXPECT_EQ(g.my.hero_state, 0); }},
-      {8, {{4, 3}}, nullptr, {"猫召喚>白川冷子", "ライズは眠ってしまった"}, [](G g) { EXPECT_EQ(g.my.hero_state, 1); }},
-      {9, {{3, 2}}, nullptr, {"猫召喚>ｶﾞﾆｭﾒｰﾄ", "ライズは石化してしまった"}, [](G g) { EXPECT_EQ(g.units[1].e_mp, 13); }},
+      {7,
+       {{4, 1}},
+       nullptr,
+       {"猫召喚>アリラン", "ライズは毒に犯された"},
+       [](G g) { EXPECT_EQ(g.my.hero_state, 2); }},
+      {7,
+       {{4, 0}},
+       nullptr,
+       {"猫召喚>アリラン", "ライズは攻撃をかわした"},
+       [](G g) { EXPECT_EQ(g.my.hero_state, 0); }},
+      {8,
+       {{4, 3}},
+       nullptr,
+       {"猫召喚>白川冷子", "ライズは眠ってしまった"},
+       [](G g) { EXPECT_EQ(g.my.hero_state, 1); }},
+      {9,
+       {{3, 2}},
+       nullptr,
+       {"猫召喚>ｶﾞﾆｭﾒｰﾄ", "ライズは石化してしまった"},
+       [](G g) { EXPECT_EQ(g.units[1].e_mp, 13); }},
       {9, {{3, 0}}, nullptr, {"猫召喚>ｶﾞﾆｭﾒｰﾄ", "ライズは攻撃をかわした"}, nullptr},
-      {11, {{3, 1}}, nullptr, {"猫召喚>林", "ライズは攻撃を封印されてしまった"}, [](G g) { EXPECT_EQ(g.my.hero_state, 6); }},
-      {12, {{3, 1}}, nullptr, {"猫召喚>ﾋﾞｳﾞｧﾙﾃﾞｨ竹原", "ライズは魔法を封印されてしまった"}, [](G g) { EXPECT_EQ(g.my.hero_state, 7); }},
-      {21, {{3, 1}}, nullptr, {"猫召喚>アーサー", "ライズは混乱してしまった"}, [](G g) { EXPECT_EQ(g.my.hero_state, 8); }},
-      {10, {{4, 1}, {4, 2}}, [](G g) { g.units[3].e_name = "敵3"; g.units[3].e_hp = g.units[3].e_max_hp = 5; g.units[3].e_ailment = 0; },
-       {"猫召喚>ミルテ", "敵3は癒し状態になった"}, [](G g) {
+      {11,
+       {{3, 1}},
+       nullptr,
+       {"猫召喚>林", "ライズは攻撃を封印されてしまった"},
+       [](G g) { EXPECT_EQ(g.my.hero_state, 6); }},
+      {12,
+       {{3, 1}},
+       nullptr,
+       {"猫召喚>ﾋﾞｳﾞｧﾙﾃﾞｨ竹原", "ライズは魔法を封印されてしまった"},
+       [](G g) { EXPECT_EQ(g.my.hero_state, 7); }},
+      {21,
+       {{3, 1}},
+       nullptr,
+       {"猫召喚>アーサー", "ライズは混乱してしまった"},
+       [](G g) { EXPECT_EQ(g.my.hero_state, 8); }},
+      {10,
+       {{4, 1}, {4, 2}},
+       [](G g) {
+         g.units[3].e_name = "敵3";
+         g.units[3].e_hp = g.units[3].e_max_hp = 5;
+         g.units[3].e_ailment = 0;
+       },
+       {"猫召喚>ミルテ", "敵3は癒し状態になった"},
+       [](G g) {
          EXPECT_EQ(g.units[3].e_ailment, 4);
          EXPECT_EQ(g.sel_target, 3);
        }},
       {10, {{4, 0}}, nullptr, {"猫召喚>ミルテ", "敵1は召喚に失敗した"}, nullptr},
-      {13, {{7, 6}}, nullptr, {"獣>無想", "敵1は凶暴化した"}, [](G g) { EXPECT_EQ(g.units[1].e_ailment, 5); }},
+      {13,
+       {{7, 6}},
+       nullptr,
+       {"獣>無想", "敵1は凶暴化した"},
+       [](G g) { EXPECT_EQ(g.units[1].e_ailment, 5); }},
       {13, {{7, 0}}, nullptr, {"獣>無想", "敵1は失敗した"}, nullptr},
-      {2, {{4, 0}, {2, 1}}, nullptr, {"魔術>天使の雫", "敵1のHpが8回復した"}, [](G g) { EXPECT_EQ(g.units[1].e_hp, 48); }},
-      {3, {{4, 0}, {2, 1}}, [](G g) { g.units[1].e_ailment = 0; g.units[1].e_max_hp = 45; },
-       {"魔術>天使の水", "敵1のHpが10回復した\rステータス異常が治った"}, [](G g) {
-         EXPECT_EQ(g.units[1].e_hp, 50) << "above the maximum until the refresh";
-       }},
+      {2,
+       {{4, 0}, {2, 1}},
+       nullptr,
+       {"魔術>天使の雫", "敵1のHpが8回復した"},
+       [](G g) { EXPECT_EQ(g.units[1].e_hp, 48); }},
+      {3,
+       {{4, 0}, {2, 1}},
+       [](G g) {
+         g.units[1].e_ailment = 0;
+         g.units[1].e_max_hp = 45;
+       },
+       {"魔術>天使の水", "敵1のHpが10回復した\rステータス異常が治った"},
+       [](G g) { EXPECT_EQ(g.units[1].e_hp, 50) << "above the maximum until the refresh"; }},
       {5, {{4, 0}}, nullptr, {"魔術>神の御水", "敵1のHpが50回復した\rステータス異常が治った"}, nullptr},
-      {24, {{2, 0}}, [](G g) {
+      {24,
+       {{2, 0}},
+       [](G g) {
          g.units[4].e_name = "敵4", g.units[4].e_hp = 1, g.units[4].e_max_hp = 99, g.units[4].e_ailment = 2;
        },
-       {"魔術>女神達の水", "敵1のHpが7回復した\rステータス異常が治った", "敵4のHpが7回復した\rステータス異常が治った"},
+       {"魔術>女神達の水", "敵1のHpが7回復した\rステータス異常が治った",
+        "敵4のHpが7回復した\rステータス異常が治った"},
        [](G g) {
          EXPECT_EQ(g.units[4].e_hp, 8);
          EXPECT_EQ(g.units[4].e_ailment, 0);
          EXPECT_EQ(g.sel_target, 0);
        }},
-      {4, {{2, 0}, {4, 0}}, nullptr, {"魔術>堕天使の水", "敵1のHpが14回復した\rステータス異常が治った"},
+      {4,
+       {{2, 0}, {4, 0}},
+       nullptr,
+       {"魔術>堕天使の水", "敵1のHpが14回復した\rステータス異常が治った"},
        [](G g) { EXPECT_EQ(g.units[1].e_hp, 54); }},
       {26, {}, nullptr, {"敵1は何もしなかった"}, nullptr},
-      {27, {}, nullptr, {"敵1はニコッと笑った", "属性<水>を1上げてくれた"}, [](G g) { EXPECT_EQ(g.my.attr_water, 1); }},
-      {28, {}, nullptr, {"敵1「グーグー♪」", "何故かお金を500円くれた"}, [](G g) { EXPECT_EQ(g.my.money, 600); }},
+      {27,
+       {},
+       nullptr,
+       {"敵1はニコッと笑った", "属性<水>を1上げてくれた"},
+       [](G g) { EXPECT_EQ(g.my.attr_water, 1); }},
+      {28,
+       {},
+       nullptr,
+       {"敵1「グーグー♪」", "何故かお金を500円くれた"},
+       [](G g) { EXPECT_EQ(g.my.money, 600); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -172,7 +271,8 @@ TEST_F(Enemy, EveryActionsEffect) {
     ASSERT_GE(job, 0);
     actor(job);
     auto& my = g().my;
-    my.hero_name = "ライズ", my.spirit_name = "ｽﾀｰﾀﾞﾝｽ", my.hp = 100, my.max_hp = 200, my.mp = 20, my.max_mp = 20;
+    my.hero_name = "ライズ", my.spirit_name = "ｽﾀｰﾀﾞﾝｽ", my.hp = 100, my.max_hp = 200, my.mp = 20,
+    my.max_mp = 20;
     my.spirits = 15, my.money = 100, my.lv = 5, my.msg_wait = 0;
     g().area.area_no = 1;
     g().sel_target = 1;
@@ -285,16 +385,33 @@ TEST_F(Enemy, HeroAilmentTicks) {
       {3, 100, {{4, 0}}, HeroTick::goes_on, {"ライズは石化から復活した"}, 100, 0},
       {4, 100, {{4, 1}}, HeroTick::goes_on, {"ライズは癒された････\r＞23の回復"}, 123, 4},
       {4, 200, {{4, 1}}, HeroTick::goes_on, {"ライズは癒された････\r＞0の回復"}, 200, 4},
-      {5, 100, {{4, 0}, {4, 2}}, HeroTick::goes_on, {"ライズは凶暴化している････\r＞ライズの精霊が1上昇"}, 100, 5},
+      {5,
+       100,
+       {{4, 0}, {4, 2}},
+       HeroTick::goes_on,
+       {"ライズは凶暴化している････\r＞ライズの精霊が1上昇"},
+       100,
+       5},
       {5, 100, {{4, 3}, {4, 0}}, HeroTick::goes_on, {"ライズは冷静に戻った"}, 100, 0},
       {6, 100, {{5, 4}}, HeroTick::prompt_shown, {"ライズの攻撃"}, 100, 6},
       {6, 100, {{5, 0}}, HeroTick::goes_on, {"ライズは攻撃技が使えるようになった"}, 100, 0},
       {7, 100, {{5, 1}}, HeroTick::prompt_shown, {"ライズの攻撃"}, 100, 7},
       {7, 100, {{5, 0}}, HeroTick::goes_on, {"ライズは魔法が使えるようになった"}, 100, 0},
       {8, 100, {{3, 1}, {3, 0}}, HeroTick::lost_turn, {"ライズは混乱している････", "何もしなかった"}, 100, 8},
-      {8, 100, {{3, 1}, {3, 1}}, HeroTick::lost_turn, {"ライズは混乱している････", "自分を攻撃した\r\r2ダメージ受けた"}, 98, 8},
-      {8, 100, {{3, 2}, {3, 2}, {4, 1}}, HeroTick::lost_turn,
-       {"ライズは混乱している････", "敵2を攻撃した\r\r45ダメージ与えた"}, 100, 8},
+      {8,
+       100,
+       {{3, 1}, {3, 1}},
+       HeroTick::lost_turn,
+       {"ライズは混乱している････", "自分を攻撃した\r\r2ダメージ受けた"},
+       98,
+       8},
+      {8,
+       100,
+       {{3, 2}, {3, 2}, {4, 1}},
+       HeroTick::lost_turn,
+       {"ライズは混乱している････", "敵2を攻撃した\r\r45ダメージ与えた"},
+       100,
+       8},
       {8, 100, {{3, 0}}, HeroTick::goes_on, {"ライズは正気を取り戻した！"}, 100, 0},
       {0, 100, {}, HeroTick::goes_on, {}, 100, 0},
   };

@@ -23,7 +23,7 @@ TEST_F(Flight, OddsByLuck) {
   struct Case {
     int luck, k;
   };
-  const Case cases[] = {{0, 3},  {9, 3},  {-9, 3}, {10, 2}, {19, 2}, {20, 1}, {29, 1},
+  const Case cases[] = {{0, 3},  {9, 3},  {-9, 3}, {10, 2},  {19, 2},  {20, 1},  {29, 1},
                         {30, 0}, {39, 0}, {40, 1}, {500, 1}, {-10, 4}, {-19, 4}, {-20, 5}};
   for (const Case& c : cases) EXPECT_EQ(battle::flight_range(c.luck), c.k) << "luck " << c.luck;
 }
@@ -66,7 +66,8 @@ TEST_F(Flight, FailureOrABossGivesTheEnemiesTheirPhase) {
     f().battle.Button50.on_click();
     auto want = lines({});
     for (auto& m : c.messages) want.push_back(u8(m));
-    for (auto& m : lines({"敵1の攻撃", "でこぴん>Lv1でこぴん", "1のダメージを受けた", "ライズの攻撃"})) want.push_back(m);
+    for (auto& m : lines({"敵1の攻撃", "でこぴん>Lv1でこぴん", "1のダメージを受けた", "ライズの攻撃"}))
+      want.push_back(m);
     EXPECT_EQ(said(), want);
     EXPECT_TRUE(f().battle_box.visible()) << "the hero's turn comes again";
     EXPECT_EQ(g().my.escape_count, 0);
@@ -89,8 +90,9 @@ TEST_F(Flight, DefeatSequence) {
   f().map_box.set_visible(false);
   script({{2, 0}});
   battle::next_enemy_action(g());
-  EXPECT_EQ(said(), lines({"敵1の攻撃", "でこぴん>Lv1でこぴん", "9のダメージを受けた", "ライズは死んでしまった",
-                           "ライズの精霊【ｽﾀｰﾀﾞﾝｽ】が奪われた", "お金が1/2になった\r････復活した"}));
+  EXPECT_EQ(said(),
+            lines({"敵1の攻撃", "でこぴん>Lv1でこぴん", "9のダメージを受けた", "ライズは死んでしまった",
+                   "ライズの精霊【ｽﾀｰﾀﾞﾝｽ】が奪われた", "お金が1/2になった\r････復活した"}));
   EXPECT_EQ(my.spirits, 0);
   EXPECT_EQ(u8(my.spirit_name), u8("ぬけがら"));
   EXPECT_EQ(my.money, 499);

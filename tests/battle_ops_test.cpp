@@ -8,8 +8,8 @@ namespace {
 
 using platform::Color;
 using platform::rgb;
-constexpr Color red = rgb(255, 0, 0), green = rgb(0, 255, 0), blue = rgb(0, 0, 255), white = rgb(255, 255, 255),
-                magenta = rgb(255, 0, 255), black = rgb(0, 0, 0);
+constexpr Color red = rgb(255, 0, 0), green = rgb(0, 255, 0), blue = rgb(0, 0, 255),
+                white = rgb(255, 255, 255), magenta = rgb(255, 0, 255), black = rgb(0, 0, 0);
 
 struct Blows : BattleFixture {
   Blows() {
@@ -72,11 +72,10 @@ TEST_F(Blows, DamageHeroSubtractsGuardAndDealsAtLeastOne) {
   };
   g().area.area_no = 3;  // +6
   const Case cases[] = {
-      {0, 0, 10, 16},  {1, 0, 10, 14},  // 太陽 is guarded by the hero's sun
-      {2, 0, 10, 12},  {3, 0, 10, 10},  {4, 0, 10, 8},
-      {0, 5, 10, 6},   // 2 x def
-      {0, 8, 10, 1},   // exactly 0 left: 1
-      {0, 1000, 10, 1},  // a large defence still deals 1
+      {0, 0, 10, 16},   {1, 0, 10, 14},                                // 太陽 is guarded by the hero's sun
+      {2, 0, 10, 12},   {3, 0, 10, 10}, {4, 0, 10, 8}, {0, 5, 10, 6},  // 2 x def
+      {0, 8, 10, 1},                                                   // exactly 0 left: 1
+      {0, 1000, 10, 1},                                                // a large defence still deals 1
       {0, 0, -100, 1},
   };
   for (const Case& c : cases) {
@@ -100,7 +99,8 @@ TEST_F(Effects, FlashUnitShowsTheFamilyColourInItsQuarter) {
     int skill;
     Color colour;
   };
-  const Case cases[] = {{1, red}, {8, red}, {9, white}, {16, white}, {17, magenta}, {24, magenta}, {0, Color{}}};
+  const Case cases[] = {{1, red},      {8, red},      {9, white},  {16, white},
+                        {17, magenta}, {24, magenta}, {0, Color{}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skill);
     frames.clear();
@@ -137,14 +137,30 @@ TEST_F(Effects, SweepsAndPulsesDrawTheirFramesAndLeaveThePictureAsItWas) {
   };
   const Case cases[] = {
       // The band rises: n = 25 first (y 200..225, off the picture), then 24 (192..217).
-      {"white up", battle::sweep_white_up, 0, 26, {{0, 0, black}, {1, 0, white}, {25, 1, white}, {25, 2, white}}},
-      {"white down", battle::sweep_white_down, 0, 26, {{0, 1, white}, {0, 2, white}, {24, 0, white}, {25, 0, black}}},
+      {"white up",
+       battle::sweep_white_up,
+       0,
+       26,
+       {{0, 0, black}, {1, 0, white}, {25, 1, white}, {25, 2, white}}},
+      {"white down",
+       battle::sweep_white_down,
+       0,
+       26,
+       {{0, 1, white}, {0, 2, white}, {24, 0, white}, {25, 0, black}}},
       {"blue, whole", battle::sweep_blue, 0, 25, {{0, 0, blue}, {24, 1, blue}, {24, 0, black}}},
       // Slot 4's quarter: a 12-pixel band from 4n below its top; n = 24 first (y 196..208).
-      {"blue, slot 4", battle::sweep_blue, 4, 25, {{0, 3, blue}, {0, 0, black}, {24, 4, black}, {24, 6, black}}},
+      {"blue, slot 4",
+       battle::sweep_blue,
+       4,
+       25,
+       {{0, 3, blue}, {0, 0, black}, {24, 4, black}, {24, 6, black}}},
       {"red pulse, slot 4", battle::pulse_red, 4, 26, {{0, 5, red}, {3, 5, black}, {0, 7, black}}},
       // The whole-picture pulse shrinks to nothing at i = 12.5 and grows back.
-      {"green pulse, whole", battle::pulse_green, 0, 26, {{0, 7, green}, {1, 7, green}, {2, 7, black}, {25, 7, green}}},
+      {"green pulse, whole",
+       battle::pulse_green,
+       0,
+       26,
+       {{0, 7, green}, {1, 7, green}, {2, 7, black}, {25, 7, green}}},
       {"green pulse, nobody", battle::pulse_green, 7, 26, {{0, 7, black}, {0, 6, black}}},
   };
   for (const Case& c : cases) {
@@ -155,7 +171,8 @@ TEST_F(Effects, SweepsAndPulsesDrawTheirFramesAndLeaveThePictureAsItWas) {
     c.effect(g());
     ASSERT_EQ(frames.size(), c.count);
     EXPECT_EQ(host.clock - t0, static_cast<long long>(c.count)) << "1 ms a frame";
-    for (auto [frame, point, colour] : c.checks) EXPECT_EQ(frames[frame][point], colour) << "frame " << frame << " point " << point;
+    for (auto [frame, point, colour] : c.checks)
+      EXPECT_EQ(frames[frame][point], colour) << "frame " << frame << " point " << point;
     EXPECT_EQ(f().cg.canvas().image(), before) << "the picture is restored";
   }
 }

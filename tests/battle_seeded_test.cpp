@@ -60,9 +60,10 @@ struct Seeded : ::testing::Test {
     std::vector<std::string> out;
     for (const auto& m : host.messages) out.push_back(u8(m));
     for (const auto& q : host.questions) out.push_back("? " + u8(q));
-    final_state = "lv " + std::to_string(my.lv) + " exp " + std::to_string(my.exp) + " hp " + std::to_string(my.hp) +
-                  " mp " + std::to_string(my.mp) + " money " + std::to_string(my.money) + " spirits " +
-                  std::to_string(my.spirits) + " " + u8(my.spirit_name) + " clock " + std::to_string(host.clock);
+    final_state = "lv " + std::to_string(my.lv) + " exp " + std::to_string(my.exp) + " hp " +
+                  std::to_string(my.hp) + " mp " + std::to_string(my.mp) + " money " +
+                  std::to_string(my.money) + " spirits " + std::to_string(my.spirits) + " " +
+                  u8(my.spirit_name) + " clock " + std::to_string(host.clock);
     return out;
   }
 };
@@ -175,7 +176,8 @@ TEST_F(Seeded, WholeBattlesFollowTheirTranscripts) {
     host.clock = 0;
     const auto t = play(c.seed, 1, {true});
     std::vector<std::string> want;
-    for (const std::string& m : c.transcript) want.push_back(m.rfind("? ", 0) == 0 ? "? " + u8(m.substr(2)) : u8(m));
+    for (const std::string& m : c.transcript)
+      want.push_back(m.rfind("? ", 0) == 0 ? "? " + u8(m.substr(2)) : u8(m));
     EXPECT_EQ(t, want);
     EXPECT_EQ(final_state, u8(c.state));
   }

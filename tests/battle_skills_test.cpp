@@ -13,7 +13,9 @@ struct Skills : BattleFixture {
     g().my.hp = g().my.max_hp = 600;
     g().my.def = 1000;  // the enemies' flicks deal 1
   }
-  game::tenemy& foe(int slot, int attr = 0, int hp = 500) { return enemy(slot, "敵" + text::dec(slot), hp, attr, 26); }
+  game::tenemy& foe(int slot, int attr = 0, int hp = 500) {
+    return enemy(slot, "敵" + text::dec(slot), hp, attr, 26);
+  }
   void use(int k, int level, int target = 1) {
     g().my.skill_lv[k] = static_cast<game::byte>(level);
     g().sel_skill = static_cast<game::byte>(k);
@@ -60,7 +62,8 @@ TEST_F(Skills, PrologueCostsAndRaisesTheLevelBeforeTheAnnouncement) {
     EXPECT_EQ(g().my.skill_lv[13], 2);
     EXPECT_EQ(g().my.skill_exp[13], 0);
     const int a = 600 / 15 + (c.spirits_after / 20 + 1) * 2;
-    EXPECT_EQ(skill_said(), lines({"【L120】\r↓\r【L121】へLvup！", announce(13, 2), text::dec(a) + "のダメージを吸い取った"}));
+    EXPECT_EQ(skill_said(), lines({"【L120】\r↓\r【L121】へLvup！", announce(13, 2),
+                                   text::dec(a) + "のダメージを吸い取った"}));
     g().my.skill_lv[13] = 1;
   }
 }
@@ -103,11 +106,11 @@ TEST_F(Skills, AttributeResponsesOfTheSingleTargetAttacks) {
     int hp_lost;
   };
   const Case cases[] = {
-      {3, 1, 3, {"あまり効かない", "11ダメージ与えた"}, 11},   // m 1 / 3 = 0: A = 1, + 10
-      {3, 10, 4, {"効果増大", "45ダメージ与えた"}, 45},        // m 3: A = 31, + 10 + 2 x magic 2
+      {3, 1, 3, {"あまり効かない", "11ダメージ与えた"}, 11},  // m 1 / 3 = 0: A = 1, + 10
+      {3, 10, 4, {"効果増大", "45ダメージ与えた"}, 45},       // m 3: A = 31, + 10 + 2 x magic 2
       {3, 2, 0, {"13ダメージ与えた"}, 13},
-      {4, 1, 0, {"あまり効かない", "5ダメージ与えた"}, 5},     // m = lv 5 / 3 = 1, / 3 = 0
-      {4, 10, 1, {"15ダメージ与えた"}, 15},                      // no bonuses even against the sun
+      {4, 1, 0, {"あまり効かない", "5ダメージ与えた"}, 5},    // m = lv 5 / 3 = 1, / 3 = 0
+      {4, 10, 1, {"15ダメージ与えた"}, 15},                   // no bonuses even against the sun
       {6, 1, 4, {"あまり効かない", "15ダメージ与えた"}, 15},  // + 2 x magic 2 against 天使
       {6, 10, 3, {"効果増大", "41ダメージ与えた"}, 41},
   };
@@ -131,7 +134,8 @@ TEST_F(Skills, DarkSwordCostsTheHeroAFifthOfTheBaseAmount) {
   foe(1, 4);
   enemies_act(1);
   use(5, 10);  // m = 14 / 5 + 1 = 3, weak: 9; A = 95; dealt 95 + 80; the hero pays 95 / 5 + 1
-  EXPECT_EQ(skill_said(), lines({announce(5, 10), "効果増大", "175ダメージ与えた", "暗黒の契約\r････20のダメージを受けた"}));
+  EXPECT_EQ(skill_said(), lines({announce(5, 10), "効果増大", "175ダメージ与えた",
+                                 "暗黒の契約\r････20のダメージを受けた"}));
   EXPECT_EQ(g().units[1].e_hp, 500 - 175);
 }
 
@@ -164,7 +168,8 @@ TEST_F(Skills, SlapHitsSeveralTimesAtItsOwnPaceAndCostsSpirits) {
   script({{3, 1}, {8, 2}, {10, 5}, {8, 7}, {10, 0}, {8, 0}, {10, 3}});  // L 3: 1 + 2 = 3 hits
   enemies_act(1);
   use(8, 3);
-  EXPECT_EQ(skill_said(), lines({announce(8, 3), "電光石火ホトバシル", "5ダメージ与えた", "ミスした", "3ダメージ与えた"}));
+  EXPECT_EQ(skill_said(),
+            lines({announce(8, 3), "電光石火ホトバシル", "5ダメージ与えた", "ミスした", "3ダメージ与えた"}));
   EXPECT_EQ(g().my.spirits, 14 - 3);
   EXPECT_EQ(g().my.msg_wait, 700);
 }
@@ -197,7 +202,8 @@ TEST_F(Skills, AstrologyDropsStarsOnRandomEnemies) {
   script({{5, 1}, {5, 0}, {4, 0}, {5, 3}, {4, 1}});
   enemies_act(2);
   use(10, 10, 0);
-  EXPECT_EQ(skill_said(), lines({announce(10, 10), "星が昇る\r敵1に20ダメージ", "星が昇る\r敵2に23ダメージ"}));
+  EXPECT_EQ(skill_said(),
+            lines({announce(10, 10), "星が昇る\r敵1に20ダメージ", "星が昇る\r敵2に23ダメージ"}));
 }
 
 // The slot last addressed is looked at once, before the first star: a sun there stops them all.
@@ -214,7 +220,8 @@ TEST_F(Skills, AstrologyUnderAStaleSunTargetDropsNoStar) {
   script({{5, 1}, {5, 0}, {4, 2}, {5, 0}, {4, 0}});
   enemies_act(2);
   use(10, 10, 1);
-  EXPECT_EQ(skill_said(), lines({announce(10, 10), "星が昇る\r敵3に20ダメージ", "星が昇る\r敵1に20ダメージ"}));
+  EXPECT_EQ(skill_said(),
+            lines({announce(10, 10), "星が昇る\r敵3に20ダメージ", "星が昇る\r敵1に20ダメージ"}));
 }
 
 // Stars that find no living enemy fall on the empty record 0, which is never shown.
@@ -222,7 +229,7 @@ TEST_F(Skills, AstrologyOnFallenEnemiesHitsNobody) {
   g().my.spirits = 31;
   foe(1, 0, 3);
   g().units[1].e_max_hp = 3;
-  script({{5, 1}, {5, 4}, {4, 0}});       // the first star fells the only enemy
+  script({{5, 1}, {5, 4}, {4, 0}});  // the first star fells the only enemy
   script({{5, 0}});
   for (int i = 0; i < 150; ++i) rng.expect(4, i % 4);
   g().my.exp = 0;
@@ -305,8 +312,8 @@ TEST_F(Skills, FairyArtSpendsTwoThirdsOfTheSpirits) {
   foe(2);
   enemies_act(2);
   use(15, 2, 0);  // A = 10 + 30, + 2 x mag
-  EXPECT_EQ(skill_said(), lines({announce(15, 2), "精霊【ｽﾀｰﾀﾞﾝｽ】達の妖精力が爆発する", "42ダメージ与えた", "42ダメージ与えた",
-                                 "ライズの精霊が20減少した"}));
+  EXPECT_EQ(skill_said(), lines({announce(15, 2), "精霊【ｽﾀｰﾀﾞﾝｽ】達の妖精力が爆発する", "42ダメージ与えた",
+                                 "42ダメージ与えた", "ライズの精霊が20減少した"}));
   EXPECT_EQ(g().my.spirits, 10);
 }
 
@@ -344,12 +351,55 @@ TEST_F(Outcomes, SummonTable) {
       {1, {}, {"アリランが現れた。\r「････オレ、手助けスル」", "敵1は毒を浴びた"}, 100, 2, 40, 0, 15},
       {8, {}, {"アリランが現れた。\r「････オレ、手助けスル」", "敵1は毒を浴びた"}, 100, 2, 40, 0, 15},
       {2, {}, {"ミルテが現れた。\r「････あなたに癒しあれ」", "ライズは癒し状態になった"}, 100, 0, 40, 4, 15},
-      {3, {}, {"ジルが現れた。\r「････俺の剣、うけてみよ」", "ジルの攻撃", "敵1に100ダメージ与えた"}, 0, 0, 40, 0, 15},
-      {4, {}, {"ｼｭｰﾃｨﾝｸﾞ･ﾌﾗﾜｰが現れた。\r「････ボクは争いを好まない」", "敵1は100回復した\rライズは100回復した"}, 100, 0, 60, 0, 15},
-      {5, {}, {"スターダストが現れた。\r「････冒険という名の闇へ」", "スターダンスの攻撃", "敵1のHpが1になった。", "ライズのHpが1/2になった。"}, 1, 0, 20, 0, 15},
-      {6, {{4, 0}}, {"ビクトリーが現れた。\r「････にゃーーーん」", "ビクトリーの攻撃", "9999ダメージ与えた"}, 0, 0, 40, 0, 15},
-      {6, {{4, 3}}, {"ビクトリーが現れた。\r「････にゃーーーん」", "ビクトリーの攻撃", "0ダメージ与えた"}, 100, 0, 40, 0, 15},
-      {7, {}, {"シルヴィアが現れた。\r「････力がほしいの？」", "ライズの精霊が20上昇した"}, 100, 0, 40, 0, 35},
+      {3,
+       {},
+       {"ジルが現れた。\r「････俺の剣、うけてみよ」", "ジルの攻撃", "敵1に100ダメージ与えた"},
+       0,
+       0,
+       40,
+       0,
+       15},
+      {4,
+       {},
+       {"ｼｭｰﾃｨﾝｸﾞ･ﾌﾗﾜｰが現れた。\r「････ボクは争いを好まない」", "敵1は100回復した\rライズは100回復した"},
+       100,
+       0,
+       60,
+       0,
+       15},
+      {5,
+       {},
+       {"スターダストが現れた。\r「････冒険という名の闇へ」", "スターダンスの攻撃", "敵1のHpが1になった。",
+        "ライズのHpが1/2になった。"},
+       1,
+       0,
+       20,
+       0,
+       15},
+      {6,
+       {{4, 0}},
+       {"ビクトリーが現れた。\r「････にゃーーーん」", "ビクトリーの攻撃", "9999ダメージ与えた"},
+       0,
+       0,
+       40,
+       0,
+       15},
+      {6,
+       {{4, 3}},
+       {"ビクトリーが現れた。\r「････にゃーーーん」", "ビクトリーの攻撃", "0ダメージ与えた"},
+       100,
+       0,
+       40,
+       0,
+       15},
+      {7,
+       {},
+       {"シルヴィアが現れた。\r「････力がほしいの？」", "ライズの精霊が20上昇した"},
+       100,
+       0,
+       40,
+       0,
+       35},
       {9, {}, {"誰も召喚されなかった"}, 100, 0, 40, 0, 15},
       {11, {}, {"誰も召喚されなかった"}, 100, 0, 40, 0, 15},
   };
@@ -383,46 +433,83 @@ TEST_F(Outcomes, DanceTable) {
   const Case cases[] = {
       {0, {}, {"ライズの経験値が30上昇した"}, [](ui::Game& g) { EXPECT_EQ(g.my.exp, 30); }},
       {1, {}, {"なにも起こらなかった････"}, nullptr},
-      {2, {{4, 1}}, {"精霊達が敵2に味方した", "敵2の精霊が100増えた"}, [](ui::Game& g) {
+      {2,
+       {{4, 1}},
+       {"精霊達が敵2に味方した", "敵2の精霊が100増えた"},
+       [](ui::Game& g) {
          EXPECT_EQ(g.units[2].e_spirits, 110);
          EXPECT_EQ(u8(g.units[2].e_spirit_name), u8("精霊神"));
        }},
-      {3, {}, {"大地震が起きた！", "ライズと敵達は傷を負った"}, [](ui::Game& g) {
+      {3,
+       {},
+       {"大地震が起きた！", "ライズと敵達は傷を負った"},
+       [](ui::Game& g) {
          EXPECT_EQ(g.units[1].e_hp, 10);
          EXPECT_EQ(g.my.hp, 30) << "set to half the maximum, a heal from 5";
        }},
-      {4, {}, {"地球と太陽の位置が逆転する", "ライズの属性<太陽>と<水>、<魔>と<天使>がそれぞれ入れ替わった"}, [](ui::Game& g) {
+      {4,
+       {},
+       {"地球と太陽の位置が逆転する", "ライズの属性<太陽>と<水>、<魔>と<天使>がそれぞれ入れ替わった"},
+       [](ui::Game& g) {
          EXPECT_EQ(g.my.attr_sun, 2);
          EXPECT_EQ(g.my.attr_water, 1);
          EXPECT_EQ(g.my.attr_magic, 4);
          EXPECT_EQ(g.my.attr_angel, 3);
        }},
-      {5, {}, {"ライズの【攻撃力】が1上昇した", "Mpが０になってしまった"}, [](ui::Game& g) {
+      {5,
+       {},
+       {"ライズの【攻撃力】が1上昇した", "Mpが０になってしまった"},
+       [](ui::Game& g) {
          EXPECT_EQ(g.my.atk, 1);
          EXPECT_EQ(g.my.mp, 0);
        }},
-      {6, {}, {"ライズの【防御力】が1上昇した", "Mpが０になってしまった"}, [](ui::Game& g) { EXPECT_EQ(g.my.def, 1); }},
-      {7, {}, {"ライズに眠る過去の記憶が呼び覚まされた", "【過去】が1上昇した", "【裏切り】が1上昇した"}, nullptr},
-      {8, {{4, 0}}, {"イナヅマが落ちた", "敵1のHpを1にした"}, [](ui::Game& g) { EXPECT_EQ(g.units[1].e_hp, 1); }},
-      {9, {}, {"ライズのMpが30回復した"}, [](ui::Game& g) { EXPECT_EQ(g.my.mp, 20) << "capped by the refresh"; }},
-      {10, {}, {"ライズの魔力が解放する！", "敵1に70ダメージ与えた", "敵2に70ダメージ与えた", "Mpが0になった"}, [](ui::Game& g) {
+      {6,
+       {},
+       {"ライズの【防御力】が1上昇した", "Mpが０になってしまった"},
+       [](ui::Game& g) { EXPECT_EQ(g.my.def, 1); }},
+      {7,
+       {},
+       {"ライズに眠る過去の記憶が呼び覚まされた", "【過去】が1上昇した", "【裏切り】が1上昇した"},
+       nullptr},
+      {8,
+       {{4, 0}},
+       {"イナヅマが落ちた", "敵1のHpを1にした"},
+       [](ui::Game& g) { EXPECT_EQ(g.units[1].e_hp, 1); }},
+      {9,
+       {},
+       {"ライズのMpが30回復した"},
+       [](ui::Game& g) { EXPECT_EQ(g.my.mp, 20) << "capped by the refresh"; }},
+      {10,
+       {},
+       {"ライズの魔力が解放する！", "敵1に70ダメージ与えた", "敵2に70ダメージ与えた", "Mpが0になった"},
+       [](ui::Game& g) {
          EXPECT_EQ(g.units[1].e_hp, 30);
          EXPECT_EQ(g.my.mp, 0);
        }},
-      {11, {}, {"魔人が現れた・・・・", "敵全員に70ダメージ与えた"}, [](ui::Game& g) { EXPECT_EQ(g.units[2].e_hp, 30); }},
-      {12, {}, {"女神が現れた・・・・", "敵全員からHpを35ずつ吸い取った"}, [](ui::Game& g) {
+      {11,
+       {},
+       {"魔人が現れた・・・・", "敵全員に70ダメージ与えた"},
+       [](ui::Game& g) { EXPECT_EQ(g.units[2].e_hp, 30); }},
+      {12,
+       {},
+       {"女神が現れた・・・・", "敵全員からHpを35ずつ吸い取った"},
+       [](ui::Game& g) {
          EXPECT_EQ(g.units[1].e_hp, 65);
          EXPECT_EQ(g.my.hp, 60) << "5 + 70, capped";
          EXPECT_EQ(g.sel_target, 0);
        }},
-      {13, {}, {"道化師が現れた・・・・", "敵2が生き返った"}, [](ui::Game& g) {
+      {13,
+       {},
+       {"道化師が現れた・・・・", "敵2が生き返った"},
+       [](ui::Game& g) {
          EXPECT_EQ(g.units[2].e_hp, 1);
          EXPECT_EQ(g.units[2].e_ailment, 0);
          EXPECT_EQ(g.units[3].e_hp, 0) << "an empty slot stays empty";
        }},
-      {14, {}, {"？？？？？？？？？？？？？？？？？？？？？？", "「あなたにLv×100のお金を上げましょう」"}, [](ui::Game& g) {
-         EXPECT_EQ(g.my.money, 600);
-       }},
+      {14,
+       {},
+       {"？？？？？？？？？？？？？？？？？？？？？？", "「あなたにLv×100のお金を上げましょう」"},
+       [](ui::Game& g) { EXPECT_EQ(g.my.money, 600); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.roll);

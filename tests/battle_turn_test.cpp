@@ -18,9 +18,9 @@ struct Turns : BattleFixture {
 
 TEST_F(Turns, EnemiesActInSlotOrderSkippingEmptyAndFallenSlots) {
   foe(1);
-  enemy(2, "", 30);               // hit points but no name
-  foe(3).e_hp = 0;                // a name but no hit points
-  foe(4).e_ailment = 3;           // petrified: still visited, its tick ends the turn
+  enemy(2, "", 30);      // hit points but no name
+  foe(3).e_hp = 0;       // a name but no hit points
+  foe(4).e_ailment = 3;  // petrified: still visited, its tick ends the turn
   std::vector<std::pair<int, int>> frames;
   host.on_repaint = [&] {
     if (f().mark2.left() > 0) frames.push_back({f().mark2.left(), f().mark2.top()});
@@ -29,8 +29,8 @@ TEST_F(Turns, EnemiesActInSlotOrderSkippingEmptyAndFallenSlots) {
   g().acting_slot = 0;
   g().sel_target = 3;
   battle::next_enemy_action(g());
-  EXPECT_EQ(said(), lines({"敵1の攻撃", "でこぴん>Lv1でこぴん", "1のダメージを受けた", "敵4は石化して動けない････",
-                           "ライズの攻撃"}));
+  EXPECT_EQ(said(), lines({"敵1の攻撃", "でこぴん>Lv1でこぴん", "1のダメージを受けた",
+                           "敵4は石化して動けない････", "ライズの攻撃"}));
   EXPECT_EQ(g().acting_slot, 0);
   EXPECT_EQ(g().sel_target, 0) << "the phase closed";
   ASSERT_FALSE(frames.empty());
@@ -68,13 +68,18 @@ TEST_F(Turns, PromptIsTypedWithoutPause) {
 TEST_F(Turns, GhostSummonedIntoALaterSlotActsInTheSamePhase) {
   enemy(1, "術師", 50, 0, 9);
   g().units[3].e_attr = 2;
-  script({{11, 0},                              // job 9: 堕天使の水
-          {2, 1}, {4, 2},                       // amount 1 + 10 / 5 + 1, slot 3
-          {50, 7}, {100, 30}, {100, 40}, {100, 50},  // the ghost
-          {11, 4}, {2, 0}});                    // the ghost (job 22) flicks
+  script({{11, 0},  // job 9: 堕天使の水
+          {2, 1},
+          {4, 2},  // amount 1 + 10 / 5 + 1, slot 3
+          {50, 7},
+          {100, 30},
+          {100, 40},
+          {100, 50},  // the ghost
+          {11, 4},
+          {2, 0}});  // the ghost (job 22) flicks
   battle::next_enemy_action(g());
-  EXPECT_EQ(said(), lines({"術師の攻撃", "魔術>堕天使の水", "【人魂】を召喚した", "人魂の攻撃", "でこぴん>Lv1でこぴん",
-                           "1のダメージを受けた", "ライズの攻撃"}));
+  EXPECT_EQ(said(), lines({"術師の攻撃", "魔術>堕天使の水", "【人魂】を召喚した", "人魂の攻撃",
+                           "でこぴん>Lv1でこぴん", "1のダメージを受けた", "ライズの攻撃"}));
   const game::tenemy& ghost = g().units[3];
   EXPECT_EQ(ghost.e_lv, 7);
   EXPECT_EQ(ghost.e_spirits, 29) << "30, worn by its action";
@@ -93,11 +98,13 @@ TEST_F(Turns, RevivedEnemyActsAndAMissingGhostPictureKeepsTheHolder) {
   enemy(2, "術師", 50, 0, 9);
   foe(4).e_hp = 0;
   g().units[4].e_ailment = 9;
-  script({{11, 0}, {2, 0}, {4, 3},  // revive slot 4: 0 + 0 / 5 + 1
+  script({{11, 0},
+          {2, 0},
+          {4, 3},  // revive slot 4: 0 + 0 / 5 + 1
           {2, 0}});
   battle::next_enemy_action(g());
-  EXPECT_EQ(said(), lines({"術師の攻撃", "魔術>堕天使の水", "敵4が生き返った", "敵4の攻撃", "でこぴん>Lv1でこぴん",
-                           "1のダメージを受けた", "ライズの攻撃"}));
+  EXPECT_EQ(said(), lines({"術師の攻撃", "魔術>堕天使の水", "敵4が生き返った", "敵4の攻撃",
+                           "でこぴん>Lv1でこぴん", "1のダメージを受けた", "ライズの攻撃"}));
   EXPECT_EQ(g().units[4].e_hp, 1);
   EXPECT_EQ(g().units[4].e_ailment, 0);
 
@@ -147,13 +154,18 @@ TEST_F(Turns, TheLastEnemyLeftAtZeroIsCollectedInsteadOfAnEmptyPrompt) {
   g().my.spirits = 15;
   g().my.hero_state = 8;
   host.answers = {false};
-  script({{3, 1}, {3, 2}, {4, 0},   // confused: the blow of 15 on slot 1
-          {3, 0},                   // the next turn: sane again
-          {2, 0}, {10, 1}, {6, 1}}); // the pass: experience, money, no drop
+  script({{3, 1},
+          {3, 2},
+          {4, 0},  // confused: the blow of 15 on slot 1
+          {3, 0},  // the next turn: sane again
+          {2, 0},
+          {10, 1},
+          {6, 1}});  // the pass: experience, money, no drop
   f().danjyon_box.set_visible(false);
   battle::hero_turn(g());
-  EXPECT_EQ(said(), lines({"ライズは混乱している････", "敵1を攻撃した\r\r15ダメージ与えた", "ライズは正気を取り戻した！",
-                           "敵1を倒した", "1expの経験値を得た\r30円手に入れた"}));
+  EXPECT_EQ(said(),
+            lines({"ライズは混乱している････", "敵1を攻撃した\r\r15ダメージ与えた",
+                   "ライズは正気を取り戻した！", "敵1を倒した", "1expの経験値を得た\r30円手に入れた"}));
   EXPECT_FALSE(f().battle_box.visible());
   EXPECT_TRUE(f().danjyon_box.visible());
 }

@@ -42,9 +42,9 @@ TEST_F(Encounter, NumberOfEnemiesByRollAndArea) {
     int area, roll, n;
   };
   const Case cases[] = {
-      {2, 0, 2}, {2, 3, 2}, {2, 4, 1}, {2, 5, 1}, {2, 6, 2}, {2, 7, 2}, {2, 8, 2},
-      {5, 0, 2}, {5, 3, 2}, {5, 4, 1}, {5, 5, 1}, {5, 6, 3}, {5, 7, 3}, {5, 8, 4},
-      {3, 8, 3}, {0, 0, 1},  // an area numbered 0 still meets one enemy
+      {2, 0, 2}, {2, 3, 2}, {2, 4, 1}, {2, 5, 1}, {2, 6, 2}, {2, 7, 2}, {2, 8, 2}, {5, 0, 2}, {5, 3, 2},
+      {5, 4, 1}, {5, 5, 1}, {5, 6, 3}, {5, 7, 3}, {5, 8, 4}, {3, 8, 3}, {0, 0, 1},  // an area numbered 0
+                                                                                    // still meets one enemy
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "area " << c.area << " roll " << c.roll);
@@ -69,12 +69,13 @@ TEST_F(Encounter, LevelShiftByRoll) {
   struct Case {
     int lv, tier, roll, L;
   };
-  const Case cases[] = {
-      {5, 1, 0, 3},  {5, 1, 1, 4},  {5, 1, 3, 4}, {5, 1, 4, 5}, {5, 1, 7, 5}, {5, 1, 11, 5},
-      {5, 1, 8, 6},  {5, 1, 9, 7},  {5, 1, 10, 2},
-      {5, 4, 9, 10}, {5, 0, 0, 2},
-      {1, 0, 10, 1}, {1, 0, 9, 2},  // a level-1 hero in the first tier meets level 1 (or 2 at best)
-  };
+  const Case cases[] =
+      {
+          {5, 1, 0, 3},  {5, 1, 1, 4},  {5, 1, 3, 4}, {5, 1, 4, 5},  {5, 1, 7, 5},
+          {5, 1, 11, 5}, {5, 1, 8, 6},  {5, 1, 9, 7}, {5, 1, 10, 2}, {5, 4, 9, 10},
+          {5, 0, 0, 2},  {1, 0, 10, 1}, {1, 0, 9, 2},  // a level-1 hero in the first tier meets level 1 (or 2
+                                                       // at best)
+      };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "lv " << c.lv << " tier " << c.tier << " roll " << c.roll);
     g().my.lv = c.lv;
@@ -229,6 +230,7 @@ TEST_F(Encounter, SpiritNamesOfHugeCountsTakeTheLastLine) {
     int spirits;
     const char* name;
   };
-  const Case cases[] = {{0, "霊0"}, {29, "霊2"}, {2559, "霊255"}, {2560, "霊255"}, {1000000, "霊255"}, {-15, "霊0"}};
+  const Case cases[] = {{0, "霊0"},      {29, "霊2"},        {2559, "霊255"},
+                        {2560, "霊255"}, {1000000, "霊255"}, {-15, "霊0"}};
   for (const Case& c : cases) EXPECT_TEXT(battle::spirit_name_for(g(), c.spirits), c.name) << c.spirits;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/victory.h"
-#include "ui/status.h"
 #include "support/battle_builders.h"
+#include "ui/status.h"
 #include "world/battle_end.h"
 
 namespace {
@@ -27,9 +27,17 @@ TEST_F(Victory, ExperienceTable) {
     int range, base;
   };
   const Case cases[] = {
-      {1, 10, false, 2, 1},  {8, 10, false, 2, 1},   {9, 10, false, 2, 5},  {10, 10, false, 3, 10},
-      {11, 10, false, 7, 20}, {12, 10, false, 11, 30}, {13, 10, false, 20, 40}, {99, 10, false, 20, 40},
-      {1, 10, true, 10, 90},  {-2147483647, 2147483647, false, 2, 1}, {2147483647, -2147483647, false, 20, 40},
+      {1, 10, false, 2, 1},
+      {8, 10, false, 2, 1},
+      {9, 10, false, 2, 5},
+      {10, 10, false, 3, 10},
+      {11, 10, false, 7, 20},
+      {12, 10, false, 11, 30},
+      {13, 10, false, 20, 40},
+      {99, 10, false, 20, 40},
+      {1, 10, true, 10, 90},
+      {-2147483647, 2147483647, false, 2, 1},
+      {2147483647, -2147483647, false, 20, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.enemy_lv << " vs " << c.hero_lv);
@@ -49,15 +57,19 @@ TEST_F(Victory, TwoEnemiesFallenByOneCommandEachOfferTheirSpirit) {
   enemy(2, "敵2", 10).e_hp = 0;
   g().units[2].e_ailment = 9;  // fell earlier: not rewarded twice
   host.answers = {false, true};
-  script({{3, 2}, {10, 3},            // slot 1: 10 + 2 exp; 5 + 3 yen
-          {11, 4}, {10, 0},           // slot 3: 30 + 4; 100 + 3 yen (1 in 10)
-          {6, 1}});                   // no drop
+  script({{3, 2},
+          {10, 3},  // slot 1: 10 + 2 exp; 5 + 3 yen
+          {11, 4},
+          {10, 0},   // slot 3: 30 + 4; 100 + 3 yen (1 in 10)
+          {6, 1}});  // no drop
   battle::resolve_defeats(g());
   EXPECT_EQ(said(), lines({"敵1を倒した", "12expの経験値を得た\r8円手に入れた", "敵3を倒した",
                            "34expの経験値を得た\r103円手に入れた", "敵の精霊【強い霊】を奪った"}));
   ASSERT_EQ(host.questions.size(), 2u);
-  EXPECT_EQ(u8(host.questions[0]), u8("敵の精霊【弱い霊】△10を奪いますか？\r\rアナタの精霊\r＞【ｽﾀｰﾀﾞﾝｽ】△15"));
-  EXPECT_EQ(u8(host.questions[1]), u8("敵の精霊【強い霊】△80を奪いますか？\r\rアナタの精霊\r＞【ｽﾀｰﾀﾞﾝｽ】△15"));
+  EXPECT_EQ(u8(host.questions[0]),
+            u8("敵の精霊【弱い霊】△10を奪いますか？\r\rアナタの精霊\r＞【ｽﾀｰﾀﾞﾝｽ】△15"));
+  EXPECT_EQ(u8(host.questions[1]),
+            u8("敵の精霊【強い霊】△80を奪いますか？\r\rアナタの精霊\r＞【ｽﾀｰﾀﾞﾝｽ】△15"));
   EXPECT_EQ(u8(g().my.spirit_name), u8("強い霊"));
   EXPECT_EQ(g().my.spirits, 80) << "replaced, not added";
   EXPECT_EQ(g().my.exp, 46);
@@ -73,8 +85,8 @@ TEST_F(Victory, ARemainingEnemyHandsOverToTheEnemies) {
   script({{2, 0}, {10, 1}});  // experience 1 + 0, money
   script({{2, 0}});           // 敵2 flicks
   battle::resolve_defeats(g());
-  EXPECT_EQ(said(), lines({"敵1を倒した", "1expの経験値を得た\r8円手に入れた", "敵2の攻撃", "でこぴん>Lv1でこぴん",
-                           "1のダメージを受けた", "ライズの攻撃"}));
+  EXPECT_EQ(said(), lines({"敵1を倒した", "1expの経験値を得た\r8円手に入れた", "敵2の攻撃",
+                           "でこぴん>Lv1でこぴん", "1のダメージを受けた", "ライズの攻撃"}));
   EXPECT_EQ(g().units[1].e_hp, 0);
   EXPECT_EQ(g().units[1].e_ailment, 9);
   EXPECT_FALSE(f().e_state.visible());
@@ -105,8 +117,8 @@ TEST_F(Victory, LevelUpLosesTheExcessAndMayTeachASkill) {
     const auto t0 = host.clock;
     script({{3, 2}, {10, 1}, {5, 4}, {2, 1}, {3, 0}, {15, c.skill_roll}, {6, 1}});
     battle::resolve_defeats(g());
-    auto want = lines({"敵1を倒した", "12expの経験値を得た\r8円手に入れた", "ライズはLVUPした", "最大Hpが10増えた",
-                       "最大Mpが2増えた", "ライズは回復した"});
+    auto want = lines({"敵1を倒した", "12expの経験値を得た\r8円手に入れた", "ライズはLVUPした",
+                       "最大Hpが10増えた", "最大Mpが2増えた", "ライズは回復した"});
     for (auto& m : c.last) want.push_back(u8(m));
     EXPECT_EQ(said(), want);
     EXPECT_EQ(my.lv, 11);
@@ -126,8 +138,13 @@ TEST_F(Victory, SecondFallenCountsTheNewLevel) {
   enemy(1, "敵1", 10, 0, 0, 10).e_hp = 0;
   enemy(2, "敵2", 10, 0, 0, 10).e_hp = 0;
   host.answers = {false, false};
-  script({{3, 0}, {10, 1}, {5, 0}, {2, 0}, {3, 1},  // level 11, no skill
-          {2, 1}, {10, 1},                          // 10 is now below 11: 5 + 1 exp
+  script({{3, 0},
+          {10, 1},
+          {5, 0},
+          {2, 0},
+          {3, 1},  // level 11, no skill
+          {2, 1},
+          {10, 1},  // 10 is now below 11: 5 + 1 exp
           {6, 1}});
   battle::resolve_defeats(g());
   EXPECT_EQ(g().my.exp, 6);
@@ -223,7 +240,10 @@ TEST_F(EndOfBattle, BossRewardsByArea) {
       {6, {"金塊1000円を発見した"}, 1000, {{7, 1}}},
       {8, {"金塊1200円を発見した", "金塊7000円を発見した"}, 8200, {{9, 1}}},
       {9, {"金塊1300円を発見した", "金塊5000円を発見した"}, 6300, {{9, 0}, {10, 1}}},
-      {10, {"金塊1400円を発見した", "土地だけが残った・・・・", "金塊8000円を発見した"}, 9400, {{10, 1}, {11, 1}}},
+      {10,
+       {"金塊1400円を発見した", "土地だけが残った・・・・", "金塊8000円を発見した"},
+       9400,
+       {{10, 1}, {11, 1}}},
       {11, {"金塊1500円を発見した", "土地だけが残った・・・・", "金塊9000円を発見した"}, 10500, {{11, 1}}},
       {12, {"金塊1600円を発見した", "金塊15000円を発見した"}, 16600, {{12, 0}}},
   };
@@ -253,7 +273,8 @@ TEST_F(EndOfBattle, TheLastBossEndsTheGame) {
   g().area.area_no = 7;
   g().boss_battle = true;
   world::end_battle(g());
-  EXPECT_EQ(said(), lines({"金塊1400円を発見した", "金塊3000円を発見した", "この世界を統括した", "クリア！！！"}));
+  EXPECT_EQ(said(),
+            lines({"金塊1400円を発見した", "金塊3000円を発見した", "この世界を統括した", "クリア！！！"}));
   EXPECT_EQ(g().my.money, 4400);
   EXPECT_EQ(g().my.area_flags[8], 1);
   EXPECT_TRUE(g().boss_battle) << "the game has ended";

@@ -138,7 +138,8 @@ HeroTick hero_berserk(ui::Game& g) {
   my.spirits += gain;
   if (g.random(4) != 0) {
     sweep_red_up(g);
-    ui::show_message(g, my.hero_name + "は凶暴化している････\r＞" + my.hero_name + "の精霊が" + dec(gain) + "上昇");
+    ui::show_message(
+        g, my.hero_name + "は凶暴化している････\r＞" + my.hero_name + "の精霊が" + dec(gain) + "上昇");
   } else {
     ui::show_message(g, my.hero_name + "は冷静に戻った");
     my.hero_state = ail::none;
@@ -151,7 +152,8 @@ HeroTick sealed(ui::Game& g, bool attack_sealed) {
     show_prompt(g, !attack_sealed, attack_sealed);
     return HeroTick::prompt_shown;
   }
-  ui::show_message(g, g.my.hero_name + (attack_sealed ? "は攻撃技が使えるようになった" : "は魔法が使えるようになった"));
+  ui::show_message(
+      g, g.my.hero_name + (attack_sealed ? "は攻撃技が使えるようになった" : "は魔法が使えるようになった"));
   g.my.hero_state = ail::none;
   return HeroTick::goes_on;
 }
@@ -193,7 +195,7 @@ HeroTick hero_confusion(ui::Game& g) {
 }  // namespace
 
 bool tick_enemy(ui::Game& g, int slot) {
-  static bool (*const ticks[6])(ui::Game&, int) = {nullptr, enemy_sleep, enemy_poison,
+  static bool (*const ticks[6])(ui::Game&, int) = {nullptr,     enemy_sleep, enemy_poison,
                                                    enemy_stone, enemy_regen, enemy_berserk};
   const int a = g.units[slot].e_ailment;
   if (a < 1 || a > 5) return true;
@@ -201,9 +203,9 @@ bool tick_enemy(ui::Game& g, int slot) {
 }
 
 HeroTick tick_hero(ui::Game& g) {
-  static HeroTick (*const ticks[9])(ui::Game&) = {nullptr,      hero_sleep,         hero_poison,
-                                                  hero_stone,   hero_regen,         hero_berserk,
-                                                  hero_attack_sealed, hero_magic_sealed, hero_confusion};
+  static HeroTick (*const ticks[9])(ui::Game&) = {
+      nullptr,      hero_sleep,         hero_poison,       hero_stone,    hero_regen,
+      hero_berserk, hero_attack_sealed, hero_magic_sealed, hero_confusion};
   const int s = g.my.hero_state;
   if (s < 1 || s > 8) return HeroTick::goes_on;
   return ticks[s](g);

@@ -25,8 +25,18 @@ void open_family(ui::Game& g, ui::Component& box, int first) {
 
 bool without_target(int k) {
   switch (k) {
-    case 7: case 9: case 10: case 14: case 15: case 16: case 19: case 21: case 24: return true;
-    default: return false;
+    case 7:
+    case 9:
+    case 10:
+    case 14:
+    case 15:
+    case 16:
+    case 19:
+    case 21:
+    case 24:
+      return true;
+    default:
+      return false;
   }
 }
 

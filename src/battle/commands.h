@@ -5,11 +5,11 @@
 // check and the target box.
 namespace battle {
 
-void w1_bClick(ui::Game& g);  // こうげき
-void w2_bClick(ui::Game& g);  // まほう
-void w3_bClick(ui::Game& g);  // とくしゅ
+void w1_bClick(ui::Game& g);           // こうげき
+void w2_bClick(ui::Game& g);           // まほう
+void w3_bClick(ui::Game& g);           // とくしゅ
 void skill_hover(ui::Game& g, int k);  // w1MouseMove .. w24MouseMove
-void w1Click(ui::Game& g);    // every skill button: the skill in sel_skill
+void w1Click(ui::Game& g);             // every skill button: the skill in sel_skill
 void show_target_box(ui::Game& g);
 void target_hover(ui::Game& g, int slot);  // e1MouseMove .. e4MouseMove
 void target_click(ui::Game& g, int slot);  // e1Click .. e4Click

@@ -15,8 +15,8 @@ using platform::rgb;
 
 namespace {
 
-constexpr Color red = rgb(255, 0, 0), green = rgb(0, 255, 0), blue = rgb(0, 0, 255), white = rgb(255, 255, 255),
-                magenta = rgb(255, 0, 255);
+constexpr Color red = rgb(255, 0, 0), green = rgb(0, 255, 0), blue = rgb(0, 0, 255),
+                white = rgb(255, 255, 255), magenta = rgb(255, 0, 255);
 
 Canvas& cg(ui::Game& g) { return ui::drawing_canvas(g.form.cg); }
 
@@ -26,7 +26,9 @@ void fill(ui::Game& g, int x1, int y1, int x2, int y2, Color c) {
   cg(g).fill_rect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), c);
 }
 
-void save_picture(ui::Game& g) { ui::drawing_canvas(g.form.cg_bak).copy_rect(0, 0, 200, 200, cg(g), 0, 0, 200, 200); }
+void save_picture(ui::Game& g) {
+  ui::drawing_canvas(g.form.cg_bak).copy_rect(0, 0, 200, 200, cg(g), 0, 0, 200, 200);
+}
 void restore_picture(ui::Game& g) { cg(g).copy_rect(0, 0, 200, 200, g.form.cg_bak.canvas(), 0, 0, 200, 200); }
 
 bool is_slot(int s) { return s >= 1 && s <= 4; }

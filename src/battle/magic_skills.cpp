@@ -91,7 +91,7 @@ void nobody(ui::Game& g) { ui::show_message(g, "誰も召喚されなかった")
 
 struct Summon {
   int first, last;
-  const char* name;      // risen over the picture; none for nobody
+  const char* name;  // risen over the picture; none for nobody
   const char* entrance;
   void (*effect)(ui::Game&);
 };

@@ -14,22 +14,32 @@ namespace {
 // sun beats water, angel beats magic, magic beats angel.
 std::int32_t attribute_bonus(const game::tmy& my, int attr) {
   switch (attr) {
-    case 1: return 2 * my.attr_water;
-    case 2: return 2 * my.attr_sun;
-    case 3: return 2 * my.attr_angel;
-    case 4: return 2 * my.attr_magic;
-    default: return 0;
+    case 1:
+      return 2 * my.attr_water;
+    case 2:
+      return 2 * my.attr_sun;
+    case 3:
+      return 2 * my.attr_angel;
+    case 4:
+      return 2 * my.attr_magic;
+    default:
+      return 0;
   }
 }
 
 // The hero's own attribute of the same kind guards against the unit's blows.
 std::int32_t attribute_guard(const game::tmy& my, int attr) {
   switch (attr) {
-    case 1: return 2 * my.attr_sun;
-    case 2: return 2 * my.attr_water;
-    case 3: return 2 * my.attr_magic;
-    case 4: return 2 * my.attr_angel;
-    default: return 0;
+    case 1:
+      return 2 * my.attr_sun;
+    case 2:
+      return 2 * my.attr_water;
+    case 3:
+      return 2 * my.attr_magic;
+    case 4:
+      return 2 * my.attr_angel;
+    default:
+      return 0;
   }
 }
 
@@ -66,7 +76,8 @@ void damage_hero(ui::Game& g, std::int32_t amount) {
 int pick_unowned_item(ui::Game& g) {
   auto named = [&](int i) { return !g.tables.item_table[i].name.empty(); };
   int i = g.random(252);
-  for (int tries = 0; tries < item_redraws && (!named(i) || g.my.item_count[i] == 1); ++tries) i = g.random(253);
+  for (int tries = 0; tries < item_redraws && (!named(i) || g.my.item_count[i] == 1); ++tries)
+    i = g.random(253);
   return i;
 }
 

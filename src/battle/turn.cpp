@@ -43,9 +43,12 @@ void show_prompt(ui::Game& g, bool attack, bool magic) {
 Outcome open_hero_turn(ui::Game& g) {
   park_markers(g);
   switch (tick_hero(g)) {
-    case HeroTick::lost_turn: return Outcome::lost_turn;
-    case HeroTick::prompt_shown: return Outcome::waits_for_player;
-    case HeroTick::goes_on: break;
+    case HeroTick::lost_turn:
+      return Outcome::lost_turn;
+    case HeroTick::prompt_shown:
+      return Outcome::waits_for_player;
+    case HeroTick::goes_on:
+      break;
   }
   ui::refresh_status(g);
   roll_assists(g);

@@ -16,7 +16,8 @@ namespace {
 
 // 92 syllables of two bytes each, full-width or two half-width katakana.
 const char syllables[] =
-    "アイウエオカキクケコサシスセソナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンガギグゲゴザジズゼゾダヂヅデドバビ"
+    "アイウエオカキクケコサシスセソナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンガギグゲゴザジズゼゾダ"
+    "ヂヅデドバビ"
     "ブベボパピプペポﾁｬｷｬｼｬﾋｬﾋｭﾋｮｷｭｷｮｼｭｼｮﾁｭﾁｮﾐｬﾐｭﾐｮｱｯｲｯﾃｰｸｰﾏｰﾁｰﾉｯﾉｰﾗｰﾅｯﾐｰ";
 static_assert(sizeof syllables - 1 == 184, "92 syllables of two bytes");
 
@@ -51,9 +52,9 @@ int lookup(const Row (&rows)[N], int roll) {
 
 // The three formulas in which escorts of a boss differ from ordinary enemies.
 struct Formulas {
-  int hp_per_level;  // e_max_hp = this * L + 5 + Random(L)
-  int mp_range;      // e_max_mp = 8 + Random(this)
-  bool boss_spirits; // e_spirits = 3L + Random(10) instead of 2L + L/2 + Random(8)
+  int hp_per_level;   // e_max_hp = this * L + 5 + Random(L)
+  int mp_range;       // e_max_mp = 8 + Random(this)
+  bool boss_spirits;  // e_spirits = 3L + Random(10) instead of 2L + L/2 + Random(8)
 };
 constexpr Formulas ordinary{5, 8, false};
 constexpr Formulas escort{4, 13, true};

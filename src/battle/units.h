@@ -21,7 +21,7 @@ void load_portrait(ui::Game& g, int slot, const std::string& boss_file = "");
 void empty_slots(ui::Game& g);
 
 // The rows of the encounter tables, for tests.
-int encounter_size(int roll);   // Random(9) -> enemies before the cap
-int level_shift(int roll);      // Random(12) -> shift of the hero's level
+int encounter_size(int roll);  // Random(9) -> enemies before the cap
+int level_shift(int roll);     // Random(12) -> shift of the hero's level
 
 }  // namespace battle

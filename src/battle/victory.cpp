@@ -94,8 +94,9 @@ void defeat_enemy(ui::Game& g, int k) {
 
   if (g.my.exp >= 100) level_up(g);
 
-  const std::string offer = "敵の精霊【" + e.e_spirit_name + "】△" + dec(e.e_spirits) + "を奪いますか？\r\rアナタの精霊\r＞【" +
-                            g.my.spirit_name + "】△" + dec(g.my.spirits);
+  const std::string offer = "敵の精霊【" + e.e_spirit_name + "】△" + dec(e.e_spirits) +
+                            "を奪いますか？\r\rアナタの精霊\r＞【" + g.my.spirit_name + "】△" +
+                            dec(g.my.spirits);
   if (g.host.confirm(offer)) {
     g.my.spirit_name = e.e_spirit_name;
     g.my.spirits = e.e_spirits;

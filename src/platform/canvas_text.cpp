@@ -8,7 +8,8 @@
 
 namespace platform {
 
-void Canvas::draw_text(int x, int y, const std::string& utf8, Color color, const char* family, int px, bool bold) {
+void Canvas::draw_text(int x, int y, const std::string& utf8, Color color, const char* family, int px,
+                       bool bold) {
   if (image_.isNull() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   QPainter p(&image_);
   QFont font(QString::fromUtf8(family));

@@ -21,15 +21,15 @@ struct BattlePanels {
 
   // w_box (1..8), m_box (9..16), t_box (17..24): one button per skill, captioned as in the comments.
   std::array<Component, 24> skills{
-      Component{Kind::button, "w1"},  // でこぴん
-      Component{Kind::button, "w2"},  // 剣術
-      Component{Kind::button, "w3"},  // 弓矢狼
-      Component{Kind::button, "w4"},  // 機械
-      Component{Kind::button, "w5"},  // 暗黒剣
-      Component{Kind::button, "w6"},  // けもの
-      Component{Kind::button, "w7"},  // スターソード
-      Component{Kind::button, "w8"},  // ビンタ
-      Component{Kind::button, "w9"},  // まじゅつ
+      Component{Kind::button, "w1"},   // でこぴん
+      Component{Kind::button, "w2"},   // 剣術
+      Component{Kind::button, "w3"},   // 弓矢狼
+      Component{Kind::button, "w4"},   // 機械
+      Component{Kind::button, "w5"},   // 暗黒剣
+      Component{Kind::button, "w6"},   // けもの
+      Component{Kind::button, "w7"},   // スターソード
+      Component{Kind::button, "w8"},   // ビンタ
+      Component{Kind::button, "w9"},   // まじゅつ
       Component{Kind::button, "w10"},  // 占星術
       Component{Kind::button, "w11"},  // りゅうげんごまほう
       Component{Kind::button, "w12"},  // 猫しょうかん
