@@ -24,20 +24,10 @@ void open_family(ui::Game& g, ui::Component& box, int first) {
 }  // namespace
 
 bool without_target(int k) {
-  switch (k) {
-    case 7:
-    case 9:
-    case 10:
-    case 14:
-    case 15:
-    case 16:
-    case 19:
-    case 21:
-    case 24:
-      return true;
-    default:
-      return false;
-  }
+  static const int untargeted[] = {7, 9, 10, 14, 15, 16, 19, 21, 24};
+  for (int u : untargeted)
+    if (u == k) return true;
+  return false;
 }
 
 void w1_bClick(ui::Game& g) { open_family(g, g.form.w_box, 1); }

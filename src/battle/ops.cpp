@@ -10,37 +10,17 @@ namespace battle {
 
 namespace {
 
-// The hero's attribute that strikes an enemy of attribute `attr` hardest: water beats sun,
-// sun beats water, angel beats magic, magic beats angel.
-std::int32_t attribute_bonus(const game::tmy& my, int attr) {
-  switch (attr) {
-    case 1:
-      return 2 * my.attr_water;
-    case 2:
-      return 2 * my.attr_sun;
-    case 3:
-      return 2 * my.attr_angel;
-    case 4:
-      return 2 * my.attr_magic;
-    default:
-      return 0;
-  }
-}
+using Attribute = std::int32_t game::tmy::*;
+// By the enemy's attribute 1..4 (太陽, 水, 魔, 天使): the hero's attribute that strikes it
+// hardest (water the sun, sun the water, angel magic, magic the angel), and the hero's own of
+// the same kind, which guards against its blows.
+constexpr Attribute strikes[5] = {nullptr, &game::tmy::attr_water, &game::tmy::attr_sun,
+                                  &game::tmy::attr_angel, &game::tmy::attr_magic};
+constexpr Attribute guards[5] = {nullptr, &game::tmy::attr_sun, &game::tmy::attr_water,
+                                 &game::tmy::attr_magic, &game::tmy::attr_angel};
 
-// The hero's own attribute of the same kind guards against the unit's blows.
-std::int32_t attribute_guard(const game::tmy& my, int attr) {
-  switch (attr) {
-    case 1:
-      return 2 * my.attr_sun;
-    case 2:
-      return 2 * my.attr_water;
-    case 3:
-      return 2 * my.attr_magic;
-    case 4:
-      return 2 * my.attr_angel;
-    default:
-      return 0;
-  }
+std::int32_t twice(const game::tmy& my, const Attribute (&table)[5], int attr) {
+  return attr >= 1 && attr <= 4 ? 2 * (my.*table[attr]) : 0;
 }
 
 std::int32_t family_bonus(const game::tmy& my, int skill) {
@@ -54,7 +34,7 @@ std::int32_t family_bonus(const game::tmy& my, int skill) {
 void damage_enemy(ui::Game& g, std::int32_t amount) {
   const int t = g.sel_target;
   game::tenemy& e = g.units[t];
-  std::int32_t total = amount + attribute_bonus(g.my, e.e_attr);
+  std::int32_t total = amount + twice(g.my, strikes, e.e_attr);
   total += family_bonus(g.my, g.sel_skill);
   flash_unit(g, t);
   e.e_hp -= total;
@@ -64,7 +44,7 @@ void damage_enemy(ui::Game& g, std::int32_t amount) {
 
 void damage_hero(ui::Game& g, std::int32_t amount) {
   std::int32_t total = amount + 2 * g.area.area_no;
-  total -= attribute_guard(g.my, g.units[g.sel_target].e_attr);
+  total -= twice(g.my, guards, g.units[g.sel_target].e_attr);
   total -= 2 * g.my.def;
   if (total <= 1) total = 1;
   g.my.hp -= total;
