@@ -531,3 +531,62 @@ TEST_F(Outcomes, DanceTable) {
     if (c.check) c.check(g());
   }
 }
+
+// The remaining skills at their lowest and highest levels (s = 14 after the prologue).
+TEST_F(Skills, LevelEdges) {
+  struct Case {
+    int k, level;
+    std::vector<std::pair<int, int>> draws;
+    std::vector<std::string> messages;
+    int hp_lost, spirits;
+  };
+  std::vector<std::pair<int, int>> eleven_hits;
+  std::vector<std::string> eleven_blows;
+  for (int i = 0; i < 11; ++i) {
+    eleven_hits.insert(eleven_hits.end(), {{8, 7}, {10, 1}});
+    eleven_blows.push_back("17ダメージ与えた");
+  }
+  eleven_hits.insert(eleven_hits.begin(), {10, 9});
+  eleven_blows.insert(eleven_blows.begin(), "電光石火ホトバシル");
+  const Case cases[] = {
+      {5, 1, {}, {"8ダメージ与えた", "暗黒の契約\r････2のダメージを受けた"}, 8, 14},
+      {7, 1, {}, {"4ダメージ与えた"}, 4, 14},
+      {7, 10, {}, {"13ダメージ与えた"}, 13, 14},
+      {8,
+       1,
+       {{1, 0}, {8, 0}, {10, 1}, {8, 7}, {10, 1}},
+       {"電光石火ホトバシル", "1ダメージ与えた", "8ダメージ与えた"},
+       9,
+       12},
+      {8, 10, eleven_hits, eleven_blows, 11 * 17, 3},
+      {11, 10, {}, {"100ダメージ与えた"}, 100, 14},
+      {13, 1, {}, {"41のダメージを吸い取った"}, 41, 14},
+      {15,
+       10,
+       {},
+       {"精霊【ｽﾀｰﾀﾞﾝｽ】達の妖精力が爆発する", "64ダメージ与えた", "ライズの精霊が10減少した"},
+       64,
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "skill " << c.k << " L " << c.level);
+    g().my.spirits = 15;
+    g().my.hp = 500;
+    g().my.mp = 20;
+    foe(1);
+    for (auto [n, r] : c.draws) rng.expect(n, r);
+    enemies_act(1);
+    use(c.k, c.level, c.k == 7 || c.k == 15 ? 0 : 1);
+    std::vector<std::string> want = lines({announce(c.k, c.level)});
+    for (auto& m : c.messages) want.push_back(u8(m));
+    EXPECT_EQ(skill_said(), want);
+    EXPECT_EQ(g().units[1].e_hp, 500 - c.hp_lost);
+    EXPECT_EQ(g().my.spirits, c.spirits);
+  }
+  // 魔術 at level 1 on a hero without an ailment says nothing of one.
+  g().my.hp = 100;
+  foe(1);
+  enemies_act(1);
+  use(9, 1, 0);
+  EXPECT_EQ(skill_said(), lines({announce(9, 1), "ライズは61回復した"}));
+}
