@@ -132,3 +132,22 @@ TEST_F(Commands, HoverOffTheAttackBoxClearsTheSkillButNotInTheOthers) {
   EXPECT_FALSE(f().m_box.on_mouse_move) << "the magic box has no handler of its own";
   EXPECT_EQ(g().sel_skill, 10);
 }
+
+// A click reached without a hover (from the keyboard) uses what sel_skill holds, and the
+// button's own skill when nothing is selected, never a skill 0.
+TEST_F(Commands, ClickWithoutHoverUsesTheSelectionOrTheButtonsOwnSkill) {
+  enemy(1, "スライム", 10, 0, 26);
+  g().my.skill_lv[2] = 1;
+  g().sel_skill = 9;
+  g().my.mp = 20;
+  g().my.def = 100;
+  rng.expect(2, 0);  // the enemy's flick after 魔術
+  f().battle.w(2).on_click();
+  EXPECT_EQ(g().sel_skill, 9) << "the hovered skill is used, as the design says";
+  EXPECT_FALSE(f().e_who_box.visible()) << "魔術 needs no target";
+  g().sel_skill = 0;
+  f().battle_box.set_visible(true);
+  f().battle.w(2).on_click();
+  EXPECT_EQ(g().sel_skill, 2);
+  EXPECT_TRUE(f().e_who_box.visible());
+}

@@ -36,6 +36,13 @@ void w3_bClick(ui::Game& g) { open_family(g, g.form.t_box, 17); }
 
 void skill_hover(ui::Game& g, int k) { g.sel_skill = static_cast<game::byte>(k); }
 
+void skill_click(ui::Game& g, int k) {
+  // Reached without a hover first (from the keyboard), nothing is selected: the button's own
+  // skill is meant.
+  if (g.sel_skill == 0) g.sel_skill = static_cast<game::byte>(k);
+  w1Click(g);
+}
+
 void w1Click(ui::Game& g) {
   ui::Form& f = g.form;
   ui::play_sound(g, "1.wav");

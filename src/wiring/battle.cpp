@@ -13,7 +13,7 @@ void wire_battle(ui::Game& g) {
   b.Button8.on_click = on(g, battle::Button8Click);
   for (int k = 1; k <= 24; ++k) {
     b.w(k).on_mouse_move = [&g, k](int, int) { battle::skill_hover(g, k); };
-    b.w(k).on_click = on(g, battle::w1Click);
+    b.w(k).on_click = [&g, k] { battle::skill_click(g, k); };
   }
   for (int s = 1; s <= 4; ++s) {
     b.e(s).on_mouse_move = [&g, s](int, int) { battle::target_hover(g, s); };
