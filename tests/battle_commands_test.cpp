@@ -133,7 +133,7 @@ TEST_F(Commands, HoverOffTheAttackBoxClearsTheSkillButNotInTheOthers) {
   EXPECT_EQ(g().sel_skill, 10);
 }
 
-// A click reached without a hover (from the keyboard) uses what sel_skill holds, and the
+// A click reached without a hover (on a button that appeared under the pointer) uses what sel_skill holds, and the
 // button's own skill when nothing is selected, never a skill 0.
 TEST_F(Commands, ClickWithoutHoverUsesTheSelectionOrTheButtonsOwnSkill) {
   enemy(1, "スライム", 10, 0, 26);

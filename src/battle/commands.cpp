@@ -37,8 +37,8 @@ void w3_bClick(ui::Game& g) { open_family(g, g.form.t_box, 17); }
 void skill_hover(ui::Game& g, int k) { g.sel_skill = static_cast<game::byte>(k); }
 
 void skill_click(ui::Game& g, int k) {
-  // Reached without a hover first (from the keyboard), nothing is selected: the button's own
-  // skill is meant.
+  // Reached without a hover first (the button appeared under a resting pointer) and nothing
+  // selected: the button's own skill is meant.
   if (g.sel_skill == 0) g.sel_skill = static_cast<game::byte>(k);
   w1Click(g);
 }
