@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/start.h"
 #include "game/tables.h"
 #include "platform/headless_host.h"
@@ -180,5 +182,76 @@ TEST_F(Seeded, WholeBattlesFollowTheirTranscripts) {
       want.push_back(m.rfind("? ", 0) == 0 ? "? " + u8(m.substr(2)) : u8(m));
     EXPECT_EQ(t, want);
     EXPECT_EQ(final_state, u8(c.state));
+  }
+}
+
+// Players who pick any learned skill, any target, sometimes flee, and answer offers at random,
+// in ordinary and boss battles of every area: every battle ends, and the sanitizers stay quiet.
+TEST_F(Seeded, RandomPlayersAlwaysFinish) {
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    platform::SeededRandom rng(seed);
+    platform::SeededRandom player(seed * 7919);
+    ui::Game g(host, rng);
+    wiring::wire_game(g);
+    ASSERT_FALSE(game::load_tables(dir.path() + "/dat", g.tables).has_value());
+    auto& my = g.my;
+    my.hero_name = "ライズ";
+    my.spirit_name = "ｽﾀｰﾀﾞﾝｽ";
+    my.lv = 1 + player.random(40);
+    my.max_hp = my.hp = 30 + 12 * my.lv;
+    my.max_mp = my.mp = 10 + 2 * my.lv;
+    my.spirits = player.random(300);
+    my.luck = player.random(60) - 10;
+    my.msg_wait = 0;
+    for (int k = 1; k <= 16; ++k) my.skill_lv[k] = static_cast<game::byte>(player.random(11));
+    my.skill_lv[1] = 1;
+    const int area = 2 + player.random(11);
+    g.area.area_no = area;
+    g.area.area_tier = std::min(area - 2, 4);
+    g.area.boss_name = "ボス";
+    g.area.boss_line = "来い";
+    g.area.boss_lv = my.lv + 2;
+    g.area.boss_hp = 40 + 10 * my.lv;
+    g.area.boss_mp = 50;
+    g.area.boss_attr = player.random(5);
+    g.area.boss_job = player.random(28);
+    g.area.boss_spirits = 100;
+    for (int i = 0; i < 8; ++i) host.answers.push_back(player.random(2) == 0);
+    g.boss_battle = seed % 3 == 0;
+    if (g.boss_battle)
+      battle::start_boss_battle(g);
+    else
+      battle::start_battle(g);
+    int turns = 0;
+    for (; turns < 3000 && g.form.battle_box.visible(); ++turns) {
+      ui::BattlePanels& p = g.form.battle;
+      my.hp = std::max(my.hp, my.max_hp / 2);  // a long fight, not a quick defeat
+      if (player.random(12) == 0) {
+        p.Button50.on_click();
+        continue;
+      }
+      std::vector<int> usable;
+      for (int k = 1; k <= 16; ++k)
+        if (my.skill_lv[k] && k / 2 <= my.mp && (k > 8 ? p.w2_b : p.w1_b).visible()) usable.push_back(k);
+      if (usable.empty()) {
+        p.Button50.on_click();
+        continue;
+      }
+      const int k = usable[player.random(static_cast<int>(usable.size()))];
+      (k > 8 ? p.w2_b : p.w1_b).on_click();
+      p.w(k).on_mouse_move(1, 1);
+      p.w(k).on_click();
+      if (g.form.e_who_box.visible()) {
+        std::vector<int> living;
+        for (int s = 1; s <= 4; ++s)
+          if (p.e(s).visible()) living.push_back(s);
+        ASSERT_FALSE(living.empty()) << "a target box without a target";
+        p.e(living[player.random(static_cast<int>(living.size()))]).on_click();
+      }
+    }
+    EXPECT_LT(turns, 3000) << "the battle never ended";
+    EXPECT_FALSE(g.form.battle_box.visible());
+    host.answers.clear();
   }
 }
