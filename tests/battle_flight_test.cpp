@@ -89,7 +89,24 @@ TEST_F(Flight, DefeatSequence) {
   f().danjyon_box.set_visible(false);
   f().map_box.set_visible(false);
   script({{2, 0}});
+  // The values as each message starts.
+  struct Seen {
+    int hp, spirits, money;
+    std::string spirit;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  std::size_t counted = 0;
+  host.on_repaint = [&] {
+    if (host.messages.size() == counted) return;
+    counted = host.messages.size();
+    seen.push_back({my.hp, my.spirits, my.money, u8(my.spirit_name)});
+  };
   battle::next_enemy_action(g());
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_TRUE(seen[3] == (Seen{0, 15, 999, u8("ｽﾀｰﾀﾞﾝｽ")})) << "死んでしまった";
+  EXPECT_TRUE(seen[4] == (Seen{0, 0, 999, u8("ｽﾀｰﾀﾞﾝｽ")})) << "が奪われた";
+  EXPECT_TRUE(seen[5] == (Seen{0, 0, 499, u8("ぬけがら")})) << "お金が1/2";
   EXPECT_EQ(said(),
             lines({"敵1の攻撃", "でこぴん>Lv1でこぴん", "9のダメージを受けた", "ライズは死んでしまった",
                    "ライズの精霊【ｽﾀｰﾀﾞﾝｽ】が奪われた", "お金が1/2になった\r････復活した"}));
