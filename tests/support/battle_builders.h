@@ -78,12 +78,3 @@ struct BattleFixture : GameFixture {
  private:
   std::size_t seen_ = 0;
 };
-
-// Colours print as hex triples.
-namespace platform {
-inline void PrintTo(const Color& c, std::ostream* os) {
-  char b[16];
-  std::snprintf(b, sizeof b, "#%02x%02x%02x", c.r, c.g, c.b);
-  *os << b;
-}
-}  // namespace platform
