@@ -137,3 +137,16 @@ TEST_F(BattleWindow, TheEndingCoversTheWindow) {
     for (int x = 548; x < 697; ++x) white += QColor(end.pixel(x, y)) == QColor(255, 255, 255);
   EXPECT_GT(white, 200);
 }
+
+// With the font system running, a caption is written onto the picture in white.
+TEST(BattleCanvas, CaptionsAreDrawnWhenFontsAreThere) {
+  qt();
+  platform::Canvas c(200, 200);
+  c.fill_rect(0, 0, 200, 200, platform::colors::black);
+  c.draw_text(0, 150, "☆ ｶﾞﾆｭﾒｰﾄ", platform::colors::white, "IPAPGothic", 24, true);
+  int white = 0;
+  for (int y = 150; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) white += c.pixel(x, y) == platform::colors::white;
+  EXPECT_GT(white, 30);
+  EXPECT_EQ(c.pixel(100, 20), platform::colors::black);
+}
