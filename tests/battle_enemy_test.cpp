@@ -437,6 +437,8 @@ TEST_F(Enemy, HeroAilmentTicks) {
       EXPECT_EQ(f().battle.w1_b.visible(), c.state == 7) << "attack sealed hides こうげき";
       EXPECT_EQ(f().battle.w2_b.visible(), c.state == 6) << "magic sealed hides まほう";
     }
-    if (c.draws.size() == 3) EXPECT_EQ(g().units[2].e_hp, 5) << "the confused blow lands";
+    if (c.draws.size() == 3) {
+      EXPECT_EQ(g().units[2].e_hp, 5) << "the confused blow lands";
+    }
   }
 }

@@ -419,7 +419,9 @@ TEST_F(Outcomes, SummonTable) {
     EXPECT_EQ(my.hp, c.hero_hp);
     EXPECT_EQ(my.hero_state, c.hero_state);
     EXPECT_EQ(my.spirits, c.spirits);
-    if (c.roll < 9) EXPECT_GE(host.clock - t0, 502) << "the name rises first";
+    if (c.roll < 9) {
+      EXPECT_GE(host.clock - t0, 502) << "the name rises first";
+    }
   }
 }
 

@@ -185,7 +185,9 @@ TEST_F(Victory, DropTable) {
     const auto m = said();
     const std::string found = u8("ライズは【品40】を見つけた！");
     EXPECT_EQ(!m.empty() && m.back() == found, c.found);
-    if (c.found) EXPECT_EQ(my.item_count[40], 1);
+    if (c.found) {
+      EXPECT_EQ(my.item_count[40], 1);
+    }
   }
 }
 
