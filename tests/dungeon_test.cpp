@@ -163,11 +163,14 @@ TEST_F(Dungeon, TheEventOfAStep) {
     dp.sira_b.set_visible(true);  // an unsearched find is lost by walking on
     const int repaints = host.repaints;
     const auto t0 = host.clock;
+    const std::size_t said = host.messages.size();
+    const bool battle = roll == 0 || (roll >= 4 && roll <= 6);
     rng.expect(28, roll);
+    if (battle) rng.then_free(5);  // the battle's own draws are its own tests' business
 
     dp.Button27.on_click();
+    rng.checked_again();
 
-    const bool battle = roll == 0 || (roll >= 4 && roll <= 6);
     const char* cue = roll == 1 || roll == 7 ? "sira_b"
                       : roll == 2            ? "wana_b"
                       : roll == 3            ? "d_wana_b"
@@ -177,6 +180,7 @@ TEST_F(Dungeon, TheEventOfAStep) {
     EXPECT_EQ(f().danjyon_box.visible(), !battle);
     EXPECT_EQ(f().d_state.visible(), !battle);
     EXPECT_FALSE(g().boss_battle);
+    if (battle) continue;  // the battle's pictures and messages follow the step
     std::vector<std::string> shown;
     for (ui::Component* c : {&dp.sira_b, &dp.wana_b, &dp.d_wana_b})
       if (c->visible()) shown.push_back(c->name());
@@ -184,7 +188,7 @@ TEST_F(Dungeon, TheEventOfAStep) {
     // The band takes 26 frames; a cue adds its flash of 22.
     EXPECT_EQ(host.repaints - repaints, cue ? 48 : 26);
     EXPECT_EQ(host.clock - t0, cue ? 48 : 26);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.messages.size(), said);
   }
 }
 
@@ -205,7 +209,12 @@ TEST_F(Dungeon, TheBossWaitsAtTheEnd) {
     EXPECT_EQ(g().area.area_pos, g().area.area_length - 1);
     EXPECT_FALSE(f().battle_box.visible());
 
-    f().dungeon.Button27.on_click();  // no draw expected
+    rng.then_free(5);  // the boss battle's draws are its own tests' business
+    const std::size_t before = rng.free_draws().size();
+    f().dungeon.Button27.on_click();
+    rng.checked_again();
+    ASSERT_GT(rng.free_draws().size(), before);
+    EXPECT_NE(rng.free_draws()[before], 28) << "no event is drawn at the end";
 
     EXPECT_EQ(g().area.area_pos, g().area.area_length);
     EXPECT_TRUE(g().boss_battle);

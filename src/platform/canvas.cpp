@@ -79,6 +79,18 @@ void Canvas::copy_rect(int dx1, int dy1, int dx2, int dy2, const Canvas& src, in
   int dw = dx2 - dx1, dh = dy2 - dy1;
   if (dw == 0 || dh == 0) return;
   const bool blank = src.image_.isNull();
+  // An unstretched copy that lies inside both pictures is row by row (the battle's overlays
+  // save and restore the whole picture every frame).
+  if (!blank && dw > 0 && dh > 0 && dw == sx2 - sx1 && dh == sy2 - sy1 && dx1 >= 0 && dy1 >= 0 && sx1 >= 0 &&
+      sy1 >= 0 && dx2 <= width() && dy2 <= height() && sx2 <= src.width() && sy2 <= src.height() &&
+      src.image_.format() == image_.format()) {
+    const QImage from = src.image_;  // a shared copy: src may be this canvas
+    for (int j = 0; j < dh; ++j)
+      std::copy_n(reinterpret_cast<const QRgb*>(from.constScanLine(sy1 + j)) + sx1, dw,
+                  reinterpret_cast<QRgb*>(image_.scanLine(dy1 + j)) + dx1);
+    changed();
+    return;
+  }
   // Nearest neighbour: each target pixel takes the source pixel its centre falls on.
   for (int j = 0; j < std::abs(dh); ++j) {
     int y = dh > 0 ? dy1 + j : dy1 - 1 - j;

@@ -36,6 +36,9 @@ class Canvas {
   void frame_rect(int x1, int y1, int x2, int y2, Color pen, int pen_width);
   // Copies src's rectangle (sx1,sy1)-(sx2,sy2) stretched onto our (dx1,dy1)-(dx2,dy2).
   void copy_rect(int dx1, int dy1, int dx2, int dy2, const Canvas& src, int sx1, int sy1, int sx2, int sy2);
+  // Writes one line of text (UTF-8) with its top-left corner at (x, y), over what is there.
+  // Needs the font system: without a running GUI application nothing is drawn.
+  void draw_text(int x, int y, const std::string& utf8, Color color, const char* family, int px, bool bold);
 
   const QImage& image() const { return image_; }
   // Bumped on every change, so a front end knows when to redraw.

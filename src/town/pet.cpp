@@ -5,11 +5,7 @@
 #include "ui/message.h"
 #include "ui/sound.h"
 
-// Names come from the battle's name maker, which a battle build provides.
-#if __has_include("battle/units.h")
 #include "battle/units.h"
-#define PET_HAS_BATTLE_NAMES 1
-#endif
 
 namespace town {
 
@@ -31,28 +27,7 @@ const Mood moods[] = {
 };
 // clang-format on
 
-std::string random_name(ui::Game& g) {
-#ifdef PET_HAS_BATTLE_NAMES
-  return battle::make_random_name(g);
-#else
-  // The same draws as the battle's names: a line of the name table, and one time in a hundred
-  // four syllables of its own.
-  static const char syllables[] =
-      "アイウエオカキクケコサシスセソナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンガギグゲゴザジズゼゾ"
-      "ダヂヅデドバビブベボパピプペポ"
-      "ﾁｬｷｬｼｬﾋｬﾋｭﾋｮｷｭｷｮｼｭｼｮﾁｭﾁｮﾐｬﾐｭﾐｮｱｯｲｯﾃｰｸｰﾏｰﾁｰﾉｯﾉｰﾗｰﾅｯﾐｰ";
-  static_assert(sizeof syllables - 1 == 184, "92 syllables of two bytes");
-  std::string name = g.tables.name_table[g.random(game::name_count)];
-  if (g.random(100) == 1) {
-    name.clear();
-    for (int i = 0; i < 4; ++i) {
-      const int s = g.random(92);
-      name.append(syllables + 2 * s, 2);
-    }
-  }
-  return name;
-#endif
-}
+std::string random_name(ui::Game& g) { return battle::make_random_name(g); }
 
 }  // namespace
 

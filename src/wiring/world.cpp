@@ -1,4 +1,3 @@
-#include "battle/standin_battle.h"
 #include "wiring/wiring.h"
 #include "world/dungeon.h"
 #include "world/map.h"
@@ -26,8 +25,6 @@ void wire_world(ui::Game& g) {
   d.sira_b.on_click = on(g, world::sira_bClick);
   d.wana_b.on_click = on(g, world::wana_bClick);
   d.d_wana_b.on_click = on(g, world::d_wana_bClick);
-
-  battle::wire_standin(g);
 }
 
 }  // namespace wiring

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/random.h"
 
@@ -15,9 +17,19 @@ class ScriptedRandom final : public platform::Random {
   ~ScriptedRandom() override { EXPECT_TRUE(draws_.empty()) << draws_.size() << " expected draws were not made"; }
 
   void expect(int n, int result) { draws_.emplace_back(n, result); }
+  // Once the expected draws are made, further draws come from a seeded generator unchecked: for
+  // a test of one rule that hands over to another (a step that starts a battle).
+  void then_free(std::uint64_t seed) { free_.emplace(seed); }
+  void checked_again() { free_.reset(); }
+  // The ranges of the unchecked draws, in order.
+  const std::vector<int>& free_draws() const { return free_draws_; }
   bool done() const { return draws_.empty(); }
 
   int random(int n) override {
+    if (draws_.empty() && free_) {
+      free_draws_.push_back(n);
+      return free_->random(n);
+    }
     if (draws_.empty()) {
       ADD_FAILURE() << "unexpected draw random(" << n << ")";
       return 0;
@@ -30,4 +42,6 @@ class ScriptedRandom final : public platform::Random {
 
  private:
   std::deque<std::pair<int, int>> draws_;
+  std::optional<platform::SeededRandom> free_;
+  std::vector<int> free_draws_;
 };

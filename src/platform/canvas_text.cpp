@@ -1,0 +1,24 @@
+// Text on a canvas needs the font system, whose headers cannot be compiled for code page 932
+// (see src/CMakeLists.txt); this file holds no game text.
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+
+#include "platform/canvas.h"
+
+namespace platform {
+
+void Canvas::draw_text(int x, int y, const std::string& utf8, Color color, const char* family, int px,
+                       bool bold) {
+  if (image_.isNull() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  QPainter p(&image_);
+  QFont font(QString::fromUtf8(family));
+  font.setPixelSize(px);
+  font.setBold(bold);
+  p.setFont(font);
+  p.setPen(QColor(color.r, color.g, color.b));
+  p.drawText(QRect(x, y, width() + 1000, px * 2), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(utf8));
+  changed();
+}
+
+}  // namespace platform
