@@ -60,7 +60,8 @@ std::optional<ReadError> load_tables(const std::string& dat_dir, Tables& t) {
     platform::FileError fe;
     auto bytes = platform::read_file(path, &fe);
     if (!bytes) {
-      return ReadError{path, 0, fe.code == ENOENT ? ReadError::Why::missing : ReadError::Why::unreadable};
+      return file_read_error(path, fe.code, fe.kind == platform::FileError::Kind::not_regular,
+                             fe.kind == platform::FileError::Kind::too_large);
     }
     if (auto err = parsers[i](*bytes, t)) {
       err->file = path;
