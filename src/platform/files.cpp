@@ -135,8 +135,11 @@ std::optional<FileError> write_file_atomic(const std::string& path, const std::s
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return FileError{errno, "create"};
     mode = st.st_mode & 07777;
   }
-  std::string tmp = target + ".tmp-XXXXXX";
-  int fd = retry([&] { return ::mkstemp(tmp.data()); });
+  std::string tmp;
+  int fd = retry([&] {
+    tmp = target + ".tmp-XXXXXX";  // a failed try may have filled in the placeholder
+    return ::mkstemp(tmp.data());
+  });
   if (fd < 0) return FileError{errno, "create"};
   auto fail = [&](const char* what) {
     FileError e{errno, what};
