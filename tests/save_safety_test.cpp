@@ -142,8 +142,10 @@ TEST(ReadFile, HoldsEveryFileToItsBound) {
     platform::FileError e;
     auto bytes = platform::read_file(dir.dat("f"), &e, c.limit);
     ASSERT_EQ(bytes.has_value(), c.read);
-    if (c.read) EXPECT_EQ(bytes->size(), c.size);
-    else EXPECT_EQ(e.kind, platform::FileError::Kind::too_large);
+    if (c.read)
+      EXPECT_EQ(bytes->size(), c.size);
+    else
+      EXPECT_EQ(e.kind, platform::FileError::Kind::too_large);
   }
   platform::FileError e;
   EXPECT_FALSE(platform::read_file(dir.dat("none"), &e));
@@ -235,8 +237,9 @@ TEST(StaleTemporaries, TheStartSweepsOnlyWhatOurSaveMakes) {
   Start s;
   s.dir.write("dat/my.dat", save_of(250));
   const std::vector<std::string> ours = {"my.dat.tmp-AbC123", "my.dat.tmp-000000", "my.dat.bak.tmp-xyZ789"};
-  const std::vector<std::string> others = {"my.dat.tmp-short", "my.dat.tmp-ABCDEFG", "my.dat.tmp-AB.DEF",
-                                           "item.dat.tmp-ABCDEF", "my.dat.tmp", "my.dat.tmp-ABCDEF.keep"};
+  const std::vector<std::string> others = {"my.dat.tmp-short",  "my.dat.tmp-ABCDEFG",
+                                           "my.dat.tmp-AB.DEF", "item.dat.tmp-ABCDEF",
+                                           "my.dat.tmp",        "my.dat.tmp-ABCDEF.keep"};
   for (const auto& n : ours) s.dir.write("dat/" + n, "half a save");
   for (const auto& n : others) s.dir.write("dat/" + n, "not ours");
   fs::create_directory(s.dir.dat("my.dat.tmp-Folder"));
@@ -385,8 +388,10 @@ struct UtcClock {
     tzset();
   }
   ~UtcClock() {
-    if (had) setenv("TZ", old.c_str(), 1);
-    else unsetenv("TZ");
+    if (had)
+      setenv("TZ", old.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 };

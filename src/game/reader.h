@@ -11,7 +11,13 @@ namespace game {
 struct ReadError {
   std::string file;  // path as given
   int line = 0;
-  enum class Why { missing, unreadable, not_regular, too_large, malformed_number } why = Why::malformed_number;
+  enum class Why {
+    missing,
+    unreadable,
+    not_regular,
+    too_large,
+    malformed_number
+  } why = Why::malformed_number;
   int code = 0;  // the system's errno when the file could not be read
 };
 

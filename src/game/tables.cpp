@@ -48,12 +48,27 @@ std::optional<ReadError> parse_item_table(const std::string& bytes, Tables& t) {
 std::optional<ReadError> load_tables(const std::string& dat_dir, Tables& t) {
   using Parser = std::optional<ReadError> (*)(const std::string&, Tables&);
   static const Parser parsers[6] = {
-      [](const std::string& b, Tables& t) -> std::optional<ReadError> { parse_name_table(b, t); return {}; },
-      [](const std::string& b, Tables& t) -> std::optional<ReadError> { parse_job_table(b, t); return {}; },
-      [](const std::string& b, Tables& t) -> std::optional<ReadError> { parse_magic_table(b, t); return {}; },
-      [](const std::string& b, Tables& t) -> std::optional<ReadError> { parse_aiko_table(b, t); return {}; },
+      [](const std::string& b, Tables& t) -> std::optional<ReadError> {
+        parse_name_table(b, t);
+        return {};
+      },
+      [](const std::string& b, Tables& t) -> std::optional<ReadError> {
+        parse_job_table(b, t);
+        return {};
+      },
+      [](const std::string& b, Tables& t) -> std::optional<ReadError> {
+        parse_magic_table(b, t);
+        return {};
+      },
+      [](const std::string& b, Tables& t) -> std::optional<ReadError> {
+        parse_aiko_table(b, t);
+        return {};
+      },
       parse_item_table,
-      [](const std::string& b, Tables& t) -> std::optional<ReadError> { parse_f_table(b, t); return {}; },
+      [](const std::string& b, Tables& t) -> std::optional<ReadError> {
+        parse_f_table(b, t);
+        return {};
+      },
   };
   for (std::size_t i = 0; i < table_files.size(); ++i) {
     std::string path = dat_dir + "/" + table_files[i];

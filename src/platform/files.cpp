@@ -86,7 +86,7 @@ std::optional<std::string> read_file(const std::string& path, FileError* error, 
     ::close(fd);
     return fail(std::move(e));
   };
-  if (::fstat(fd, &st) != 0) return fail_open({errno, "read"});
+  if (retry([&] { return ::fstat(fd, &st); }) != 0) return fail_open({errno, "read"});
   if (!S_ISREG(st.st_mode)) return fail_open(not_regular("open"));
   if (static_cast<std::uint64_t>(st.st_size) > limit) return fail_open(too_large("read"));
   std::string out;
@@ -112,9 +112,9 @@ std::string link_target(const std::string& path) {
   // As many hops as the system itself follows before it gives up.
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    if (retry([&] { return ::lstat(p.c_str(), &st); }) != 0 || !S_ISLNK(st.st_mode)) return p;
     std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    ssize_t n = ::readlink(p.c_str(), to.data(), to.size());
+    ssize_t n = retry([&] { return ::readlink(p.c_str(), to.data(), to.size()); });
     if (n < 0) return p;
     to.resize(static_cast<size_t>(n));
     p = !to.empty() && to[0] == '/' ? to : folder_of(p) + "/" + to;
@@ -129,10 +129,11 @@ std::optional<FileError> write_file_atomic(const std::string& path, const std::s
   ::umask(mask);
   mode_t mode = 0666 & ~mask;
   struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0) {
+  if (retry([&] { return ::lstat(target.c_str(), &st); }) == 0) {
     if (!S_ISREG(st.st_mode)) return not_regular("create");
     // A save the player made read-only is not ours to replace.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return FileError{errno, "create"};
+    if (retry([&] { return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS); }) != 0)
+      return FileError{errno, "create"};
     mode = st.st_mode & 07777;
   }
   std::string tmp;
@@ -147,7 +148,7 @@ std::optional<FileError> write_file_atomic(const std::string& path, const std::s
     ::unlink(tmp.c_str());
     return e;
   };
-  if (::fchmod(fd, mode) != 0) return fail("create");
+  if (retry([&] { return ::fchmod(fd, mode); }) != 0) return fail("create");
   if (!write_all(fd, bytes)) return fail("write");
   if (retry([&] { return ::fsync(fd); }) != 0) return fail("fsync");
   int closed = close_once(fd);

@@ -78,8 +78,8 @@ std::string shown_date(const std::string& path) {
   auto t = platform::modified_time(path);
   std::tm tm{};
   if (!t || !localtime_r(&*t, &tm)) return "日付不明";
-  return text::dec(tm.tm_year + 1900) + "年" + text::dec(tm.tm_mon + 1) + "月" + text::dec(tm.tm_mday) + "日 " +
-         two_digits(tm.tm_hour) + ":" + two_digits(tm.tm_min);
+  return text::dec(tm.tm_year + 1900) + "年" + text::dec(tm.tm_mon + 1) + "月" + text::dec(tm.tm_mday) +
+         "日 " + two_digits(tm.tm_hour) + ":" + two_digits(tm.tm_min);
 }
 
 // The backup save, when it reads whole and clean.
@@ -113,7 +113,8 @@ bool load_game(Game& g) {
     // The other game writes this save when it closes; this one must neither read nor write it.
     g.already_running = true;
     g.save_blocked = true;
-    g.host.error("ルミナクル３はもう起動しています。\r同じセーブデータで二つのゲームを同時に遊ぶことはできません。");
+    g.host.error(
+        "ルミナクル３はもう起動しています。\r同じセーブデータで二つのゲームを同時に遊ぶことはできません。");
     return false;
   }
   const std::string path = g.dat_path("my.dat");
@@ -137,10 +138,11 @@ bool load_game(Game& g) {
   if (err) {
     const bool missing = err->why == game::ReadError::Why::missing;
     if (auto backup = read_backup(bak)) {
-      const std::string offer = read_error_text(*err) + "\r" + "バックアップ（" + shown_date(bak) + "のセーブ）があります。" +
-                                "\r「いいえ」を選ぶと、" +
-                                (missing ? std::string("新しい主人公で始めます。") : std::string(kProtected)) +
-                                "\rバックアップから続けますか？";
+      const std::string offer =
+          read_error_text(*err) + "\r" + "バックアップ（" + shown_date(bak) + "のセーブ）があります。" +
+          "\r「いいえ」を選ぶと、" +
+          (missing ? std::string("新しい主人公で始めます。") : std::string(kProtected)) +
+          "\rバックアップから続けますか？";
       if (g.host.confirm(offer)) {
         g.my = *backup;
         err.reset();
@@ -256,7 +258,8 @@ bool FormClose(Game& g) {
     return true;
   }
   // The player is never trapped: Yes ends without saving, No goes back to the game.
-  return g.host.confirm(*why + "\r「いいえ」でゲームに戻り、次に閉じるときにもう一度保存します。\r保存せずに終了しますか？");
+  return g.host.confirm(
+      *why + "\r「いいえ」でゲームに戻り、次に閉じるときにもう一度保存します。\r保存せずに終了しますか？");
 }
 
 void Timer5Timer(Game& g) { g.my.play_ticks += 1; }
