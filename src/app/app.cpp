@@ -48,7 +48,8 @@ void on_signal(int) {
 
 // SIGTERM, SIGHUP and SIGINT close the game the way the close box does: the handler only wakes
 // the event loop, which closes (and saves) once the running rule handler has returned. The
-// handlers are installed before anything is read, so a signal during the start is held, not lost.
+// handlers are installed before the save and the tables are read, so a signal during the start is
+// held until the window is up, not lost.
 void install_signal_handlers() {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0) return;
   struct sigaction sa {};
@@ -135,7 +136,6 @@ int run(int argc, char** argv) {
     std::fputs(version_text().c_str(), stdout);
     return 0;
   }
-  if (!o.headless) install_signal_handlers();
   std::unique_ptr<script::Source> source;
   if (o.input == "-") {
     if (o.headless)
@@ -152,6 +152,7 @@ int run(int argc, char** argv) {
     source = std::make_unique<script::Source>(std::move(events));
   }
   if (o.headless) return run_headless(o, std::move(source), argv[0]);
+  install_signal_handlers();
 
   QApplication::setApplicationName(QStringLiteral("luminacle3"));
   QApplication qapp(argc, argv);
