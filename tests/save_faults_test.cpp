@@ -284,3 +284,32 @@ TEST(ProgramSave, ASignalClosingAGameThatCannotSaveEndsAndSaysWhy) {
   fs::rename(f.dir.path() + "/dat-away", f.dat());
   EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
 }
+
+TEST(ProgramSave, TheWindowThatCannotSaveAsksAndNoKeepsItOpenUntilYes) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  f.dir.write("input.txt", "close\nanswer no\nclose\nanswer yes\n");
+  Launch l;
+  l.args = {"--input", f.dir.path() + "/input.txt", "--record", f.dir.path() + "/record.txt"};
+  l.max_file_size = 1000;  // room for the recording, none for a save
+  Child c = spawn(f, l);
+  bool ended = false;
+  for (int i = 0; i < 600 && !ended; ++i) {
+    siginfo_t info{};
+    ended = waitid(P_PID, static_cast<id_t>(c.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == c.pid;
+    if (!ended) usleep(50000);
+  }
+  if (!ended) kill(c.pid, SIGKILL);
+  Ended e = finish(c);
+  ASSERT_TRUE(ended) << "the window never closed";
+  EXPECT_EQ(e.status, 0) << e.err;
+  // Both closes asked; the first answer kept the window open.
+  const std::string record = f.dir.read("record.txt");
+  const auto no = record.find("answer no"), yes = record.find("answer yes");
+  EXPECT_NE(no, std::string::npos) << record;
+  EXPECT_NE(yes, std::string::npos) << record;
+  EXPECT_LT(no, yes) << record;
+  EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+  EXPECT_TRUE(temporaries_in(f.dat()).empty());
+}

@@ -1,5 +1,8 @@
 #include "app/app.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -9,15 +12,13 @@
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <cerrno>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/driver.h"
 #include "app/frontend.h"
@@ -104,7 +105,8 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   // Standard error is the run's own report (error boxes, an unanswered question): Qt's notes
   // about the missing desktop do not belong there.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+      std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
   });
   static int qt_argc = 1;
   static char qt_name[] = "luminacle3";
@@ -186,7 +188,8 @@ int run(int argc, char** argv) {
   // Read as every picture is, so a FIFO or a huge file in its place cannot stall the start.
   if (auto icon = platform::read_file(dir + "/cg/icon.bmp", nullptr, platform::max_picture_file)) {
     QPixmap pixmap;
-    if (pixmap.loadFromData(reinterpret_cast<const uchar*>(icon->data()), static_cast<uint>(icon->size()), "BMP"))
+    if (pixmap.loadFromData(reinterpret_cast<const uchar*>(icon->data()), static_cast<uint>(icon->size()),
+                            "BMP"))
       fe.top()->setWindowIcon(QIcon(pixmap));
   }
   fe.dispatch([&] { ui::FormCreate(*game); }, false);
@@ -202,11 +205,10 @@ int run(int argc, char** argv) {
   }
   driver.start();
 
-  QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &fe,
-                   [&fe](QSessionManager&) {
-                     fe.game().unattended_close = true;
-                     fe.request_close();
-                   });
+  QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &fe, [&fe](QSessionManager&) {
+    fe.game().unattended_close = true;
+    fe.request_close();
+  });
 
   return qapp.exec();
 }
