@@ -1,8 +1,5 @@
 #include "app/app.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,13 +9,15 @@
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/driver.h"
 #include "app/frontend.h"
@@ -105,8 +104,7 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   // Standard error is the run's own report (error boxes, an unanswered question): Qt's notes
   // about the missing desktop do not belong there.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-      std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
   });
   static int qt_argc = 1;
   static char qt_name[] = "luminacle3";
