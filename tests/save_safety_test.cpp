@@ -38,6 +38,12 @@ struct Start {
 
 bool is_root() { return ::geteuid() == 0; }
 
+// A read that blocks on a FIFO would hang the test for ever: the alarm ends it as a failure.
+struct HangGuard {
+  HangGuard() { ::alarm(30); }
+  ~HangGuard() { ::alarm(0); }
+};
+
 bool contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
 }
@@ -67,6 +73,7 @@ struct HostileCase {
 }  // namespace
 
 TEST(HostileFiles, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnceAndTheSaveKept) {
+  HangGuard guard;
   // clang-format off
   const std::vector<HostileCase> cases = {
       {"a FIFO as the save", "my.dat", make_fifo, "ふつうのファイルではない"},
@@ -117,6 +124,7 @@ TEST(HostileFiles, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnceAndTheSaveKept) {
 }
 
 TEST(HostileFiles, APictureThatIsNoRegularFileOrTooLargeIsSkippedSilently) {
+  HangGuard guard;
   Start s;
   s.dir.write("dat/my.dat", save_of(250));
   fs::remove(s.dir.cg("room.bmp"));
@@ -410,6 +418,7 @@ std::string broken_save() {
 }  // namespace
 
 TEST(Backup, AnUnreadableSaveOffersTheBackupNamingItsDate) {
+  HangGuard guard;
   UtcClock utc;
   struct Case {
     const char* what;
