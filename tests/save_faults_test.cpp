@@ -279,6 +279,7 @@ TEST(ProgramSave, ASignalClosingAGameThatCannotSaveEndsAndSaysWhy) {
   if (!ended) kill(c.pid, SIGKILL);
   Ended e = finish(c);
   EXPECT_TRUE(ended);
+  EXPECT_EQ(e.status, 1) << "an unsaved end is no success";
   EXPECT_NE(e.err.find(u8("書き込めませんでした")), std::string::npos) << e.err;
   fs::remove(f.dat());
   fs::rename(f.dir.path() + "/dat-away", f.dat());

@@ -305,6 +305,7 @@ TEST_F(CloseWithoutSave, AClosedByASignalReportsOnStandardErrorAndEnds) {
   ASSERT_EQ(host.notes.size(), 1u);
   EXPECT_TRUE(contains(host.notes[0], "書き込めませんでした")) << u8(host.notes[0]);
   EXPECT_TRUE(contains(host.notes[0], "保存せずに終了します")) << u8(host.notes[0]);
+  EXPECT_TRUE(g().ended_unsaved);
 }
 
 // --- one game per save folder ---

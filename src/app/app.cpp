@@ -208,7 +208,9 @@ int run(int argc, char** argv) {
     fe.request_close();
   });
 
-  return qapp.exec();
+  const int status = qapp.exec();
+  // A close by a signal that could not save is no success.
+  return status == 0 && game->ended_unsaved ? 1 : status;
 }
 
 }  // namespace app

@@ -148,7 +148,8 @@ std::optional<FileError> write_file_atomic(const std::string& path, const std::s
     ::unlink(tmp.c_str());
     return e;
   };
-  if (retry([&] { return ::fchmod(fd, mode); }) != 0) return fail("create");
+  // Some file systems (FAT, a few network shares) refuse modes; the save matters more.
+  retry([&] { return ::fchmod(fd, mode); });
   if (!write_all(fd, bytes)) return fail("write");
   if (retry([&] { return ::fsync(fd); }) != 0) return fail("fsync");
   int closed = close_once(fd);

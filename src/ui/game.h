@@ -57,6 +57,8 @@ struct Game {
   // A close nobody can answer (a signal, the end of the desktop session): a save that fails is
   // reported on standard error and the game ends all the same.
   bool unattended_close = false;
+  // Such a close ended without its save: the program's exit status says so.
+  bool ended_unsaved = false;
 
   int random(int n) { return rng.random(n); }
   // A chance of 1 in n: one draw of random(n), which must come out 0.

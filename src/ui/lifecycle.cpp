@@ -255,6 +255,7 @@ bool FormClose(Game& g) {
   if (!why) return true;
   if (g.unattended_close) {
     g.host.note(*why + "保存せずに終了します。");
+    g.ended_unsaved = true;
     return true;
   }
   // The player is never trapped: Yes ends without saving, No goes back to the game.
