@@ -369,6 +369,21 @@ TEST(OneGamePerFolder, AKilledGameLeavesNoStaleLock) {
   EXPECT_EQ(s.g().my.money, 350);
 }
 
+TEST(OneGamePerFolder, ALockFileThatCannotBeMadeDoesNotStopTheGame) {
+  Start s;
+  s.dir.write("dat/my.dat", save_of(250));
+  fs::create_directory(s.dir.dat(".lock"));  // in the way, as a read-only folder would be
+  s.dir.write("dat/my.dat.tmp-AbC123", "half a save");
+  ui::FormCreate(s.g());
+  EXPECT_TRUE(s.host.errors.empty());
+  EXPECT_FALSE(s.g().already_running);
+  EXPECT_EQ(s.g().my.money, 350);
+  // Without the lock another game may be saving: its temporary file is not ours to remove.
+  EXPECT_TRUE(fs::exists(s.dir.dat("my.dat.tmp-AbC123")));
+  EXPECT_TRUE(ui::FormClose(s.g()));
+  EXPECT_EQ(s.dir.read("dat/my.dat"), save_of(350));
+}
+
 // --- the backup generation ---
 
 TEST(Backup, EveryCloseKeepsThePreviousSave) {
