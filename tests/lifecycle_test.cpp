@@ -138,19 +138,25 @@ TEST_F(Lifecycle, NewGameSetsTheValuesOfANewHeroAndKeepsThePetStats) {
   EXPECT_EQ(host.sounds, std::vector<std::string>{"1.wav"});
 }
 
-TEST_F(Lifecycle, AFailedSaveKeepsTheWindowOpenAndTheNextCloseTriesAgain) {
+TEST_F(Lifecycle, AFailedSaveAsksWhetherToEndWithoutSavingAndNoTriesAgainAtTheNextClose) {
   dir.write("dat/my.dat", game::serialize_save(saved_hero()));
   ui::FormCreate(g());
   const std::string dat = dir.path() + "/dat";
   // The folder gives way to a plain file, so nothing can be written inside it.
   std::filesystem::rename(dat, dir.path() + "/dat-away");
   dir.write("dat", "not a folder");
+  host.answers = {false};
   EXPECT_FALSE(ui::FormClose(g()));
-  ASSERT_EQ(host.errors.size(), 1u);
-  EXPECT_NE(host.errors[0].find("書き込めませんでした"), std::string::npos);
+  ASSERT_EQ(host.questions.size(), 1u);
+  const std::string& q = host.questions[0];
+  EXPECT_NE(q.find("書き込めませんでした"), std::string::npos) << u8(q);
+  const std::string tail = "保存せずに終了しますか？";
+  EXPECT_EQ(q.substr(q.size() - tail.size()), tail) << u8(q);
+  EXPECT_TRUE(host.errors.empty());
   std::filesystem::remove(dat);
   std::filesystem::rename(dir.path() + "/dat-away", dat);
   EXPECT_TRUE(ui::FormClose(g()));
+  EXPECT_EQ(host.questions.size(), 1u);
   game::tmy back;
   ASSERT_FALSE(game::parse_save(dir.read("dat/my.dat"), back).has_value());
   EXPECT_EQ(back.money, 350);

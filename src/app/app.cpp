@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -23,6 +24,7 @@
 #include "app/options.h"
 #include "app/qt_host.h"
 #include "app/sdl_audio.h"
+#include "platform/files.h"
 #include "platform/random.h"
 #include "script/events.h"
 #include "script/headless_run.h"
@@ -45,20 +47,28 @@ void on_signal(int) {
 }
 
 // SIGTERM, SIGHUP and SIGINT close the game the way the close box does: the handler only wakes
-// the event loop, which closes (and saves) once the running rule handler has returned.
-void install_signal_close(Frontend& fe) {
+// the event loop, which closes (and saves) once the running rule handler has returned. The
+// handlers are installed before the save and the tables are read, so a signal during the start is
+// held until the window is up, not lost.
+void install_signal_handlers() {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0) return;
-  auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, &fe);
-  QObject::connect(notifier, &QSocketNotifier::activated, &fe, [&fe] {
-    char buf[16];
-    [[maybe_unused]] auto n = ::read(signal_pipe[0], buf, sizeof buf);
-    fe.request_close();
-  });
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &sa, nullptr);
+}
+
+// Nobody may be there to answer a box: a save that fails then only goes to standard error.
+void connect_signal_close(Frontend& fe) {
+  if (signal_pipe[0] < 0) return;
+  auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, &fe);
+  QObject::connect(notifier, &QSocketNotifier::activated, &fe, [&fe] {
+    char buf[16];
+    [[maybe_unused]] auto n = ::read(signal_pipe[0], buf, sizeof buf);
+    fe.game().unattended_close = true;
+    fe.request_close();
+  });
 }
 
 // Reads and checks a whole input script before anything else is read or written.
@@ -142,6 +152,7 @@ int run(int argc, char** argv) {
     source = std::make_unique<script::Source>(std::move(events));
   }
   if (o.headless) return run_headless(o, std::move(source), argv[0]);
+  install_signal_handlers();
 
   QApplication::setApplicationName(QStringLiteral("luminacle3"));
   QApplication qapp(argc, argv);
@@ -171,9 +182,17 @@ int run(int argc, char** argv) {
   Driver driver(fe, transcript, source.get(), recorder.is_open() ? &recorder : nullptr);
   host.attach(&driver);
 
-  install_signal_close(fe);
-  fe.top()->setWindowIcon(QIcon(QString::fromStdString(dir + "/cg/icon.bmp")));
+  connect_signal_close(fe);
+  // Read as every picture is, so a FIFO or a huge file in its place cannot stall the start.
+  if (auto icon = platform::read_file(dir + "/cg/icon.bmp", nullptr, platform::max_picture_file)) {
+    QPixmap pixmap;
+    if (pixmap.loadFromData(reinterpret_cast<const uchar*>(icon->data()), static_cast<uint>(icon->size()),
+                            "BMP"))
+      fe.top()->setWindowIcon(QIcon(pixmap));
+  }
   fe.dispatch([&] { ui::FormCreate(*game); }, false);
+  // Another game plays on this save: end at once, touching nothing.
+  if (game->already_running) return 1;
   fe.start_timers();
 
   fe.top()->show();
@@ -184,10 +203,14 @@ int run(int argc, char** argv) {
   }
   driver.start();
 
-  QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &fe,
-                   [&fe](QSessionManager&) { fe.request_close(); });
+  QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &fe, [&fe](QSessionManager&) {
+    fe.game().unattended_close = true;
+    fe.request_close();
+  });
 
-  return qapp.exec();
+  const int status = qapp.exec();
+  // A close by a signal that could not save is no success.
+  return status == 0 && game->ended_unsaved ? 1 : status;
 }
 
 }  // namespace app

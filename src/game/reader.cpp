@@ -1,5 +1,6 @@
 #include "game/reader.h"
 
+#include <cerrno>
 #include <charconv>
 
 namespace game {
@@ -8,6 +9,14 @@ namespace {
 // Like the original's number reader: every control character and the space count as blank.
 bool is_blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 }  // namespace
+
+ReadError file_read_error(const std::string& path, int code, bool not_regular, bool too_large) {
+  ReadError e{path, 0, ReadError::Why::unreadable, code};
+  if (code == ENOENT) e.why = ReadError::Why::missing;
+  if (not_regular) e.why = ReadError::Why::not_regular;
+  if (too_large) e.why = ReadError::Why::too_large;
+  return e;
+}
 
 void LineReader::skip_line_end() {
   // Skips the rest of the current line and its end (CR LF, LF or a lone CR).

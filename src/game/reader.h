@@ -11,8 +11,18 @@ namespace game {
 struct ReadError {
   std::string file;  // path as given
   int line = 0;
-  enum class Why { missing, unreadable, malformed_number } why = Why::malformed_number;
+  enum class Why {
+    missing,
+    unreadable,
+    not_regular,
+    too_large,
+    malformed_number
+  } why = Why::malformed_number;
+  int code = 0;  // the system's errno when the file could not be read
 };
+
+// The read error for a file that could not be read at all.
+ReadError file_read_error(const std::string& path, int code, bool not_regular, bool too_large);
 
 // Reads values line by line, with the tolerant rules of the game's text files:
 // a text is the rest of the line; an integer skips blanks and line ends, takes a run of at most 32

@@ -48,19 +48,35 @@ std::optional<ReadError> parse_item_table(const std::string& bytes, Tables& t) {
 std::optional<ReadError> load_tables(const std::string& dat_dir, Tables& t) {
   using Parser = std::optional<ReadError> (*)(const std::string&, Tables&);
   static const Parser parsers[6] = {
-      [](const std::string& b, Tables& t) -> std::optional<ReadError> { parse_name_table(b, t); return {}; },
-      [](const std::string& b, Tables& t) -> std::optional<ReadError> { parse_job_table(b, t); return {}; },
-      [](const std::string& b, Tables& t) -> std::optional<ReadError> { parse_magic_table(b, t); return {}; },
-      [](const std::string& b, Tables& t) -> std::optional<ReadError> { parse_aiko_table(b, t); return {}; },
+      [](const std::string& b, Tables& t) -> std::optional<ReadError> {
+        parse_name_table(b, t);
+        return {};
+      },
+      [](const std::string& b, Tables& t) -> std::optional<ReadError> {
+        parse_job_table(b, t);
+        return {};
+      },
+      [](const std::string& b, Tables& t) -> std::optional<ReadError> {
+        parse_magic_table(b, t);
+        return {};
+      },
+      [](const std::string& b, Tables& t) -> std::optional<ReadError> {
+        parse_aiko_table(b, t);
+        return {};
+      },
       parse_item_table,
-      [](const std::string& b, Tables& t) -> std::optional<ReadError> { parse_f_table(b, t); return {}; },
+      [](const std::string& b, Tables& t) -> std::optional<ReadError> {
+        parse_f_table(b, t);
+        return {};
+      },
   };
   for (std::size_t i = 0; i < table_files.size(); ++i) {
     std::string path = dat_dir + "/" + table_files[i];
     platform::FileError fe;
     auto bytes = platform::read_file(path, &fe);
     if (!bytes) {
-      return ReadError{path, 0, fe.code == ENOENT ? ReadError::Why::missing : ReadError::Why::unreadable};
+      return file_read_error(path, fe.code, fe.kind == platform::FileError::Kind::not_regular,
+                             fe.kind == platform::FileError::Kind::too_large);
     }
     if (auto err = parsers[i](*bytes, t)) {
       err->file = path;

@@ -3,18 +3,16 @@
 #include <QByteArray>
 #include <QPainter>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+
+#include "platform/files.h"
 
 namespace platform {
 
 Canvas::Canvas(int width, int height) { resize(width, height); }
 
 bool Canvas::load_bitmap(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return load_bitmap_bytes(bytes);
+  auto bytes = read_file(path, nullptr, max_picture_file);
+  return bytes && load_bitmap_bytes(*bytes);
 }
 
 bool Canvas::load_bitmap_bytes(const std::string& bytes) {

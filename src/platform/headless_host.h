@@ -30,6 +30,7 @@ class HeadlessHost : public Host {
     return a;
   }
   void error(const std::string& text) override { errors.push_back(text); }
+  void note(const std::string& text) override { notes.push_back(text); }
   void move_window(int dx, int dy) override { moves.push_back({dx, dy}); }
   void play(const std::string& file) override { sounds.push_back(file); }
   void open_wave(const std::string& file) override { opened.push_back(file); }
@@ -40,7 +41,7 @@ class HeadlessHost : public Host {
   int repaints = 0;
   std::function<void()> on_repaint;
   std::deque<bool> answers;
-  std::vector<std::string> questions, errors, sounds, opened, messages;
+  std::vector<std::string> questions, errors, notes, sounds, opened, messages;
   std::vector<std::pair<int, int>> moves;
 
  private:

@@ -28,6 +28,8 @@ class Host {
   virtual void play(const std::string& file) = 0;
   // Loads a sound file of the dat folder ahead of time, without playing it.
   virtual void open_wave(const std::string& /*file*/) {}
+  // A report for when nobody can answer a box (a close by a signal): standard error, in UTF-8.
+  virtual void note(const std::string& text);
   // Called when a message starts typing (for a transcript); code page 932.
   virtual void message_started(const std::string& /*text*/) {}
 

@@ -106,8 +106,13 @@ void Run::idle_until(std::int64_t t) {
 }
 
 bool Run::close() {
-  if (ui::FormClose(*game_)) return true;
-  return false;
+  // Nobody is there to answer whether to end without saving: the reason goes to standard error
+  // and the run ends with a failure.
+  if (auto why = ui::save_game(*game_)) {
+    error(*why);
+    return false;
+  }
+  return true;
 }
 
 int Run::run() {
@@ -124,12 +129,13 @@ int Run::run() {
   ui::Game& g = *game_;
   wiring::wire_game(g);
   if (options_.also_wire) options_.also_wire(g);
-  ui::FormCreate(g);
-  if (g.save_blocked) return kStartFailed;
-  for (ui::Component* c : g.form.all())
-    if (c->kind() == platform::Kind::timer) timers_.push_back({c, clock_ + std::max(1, c->interval())});
-
   try {
+    // The start may ask (whether to continue from the backup): the input answers it.
+    ui::FormCreate(g);
+    if (g.save_blocked) return kStartFailed;
+    for (ui::Component* c : g.form.all())
+      if (c->kind() == platform::Kind::timer) timers_.push_back({c, clock_ + std::max(1, c->interval())});
+
     bool after_wait = false;
     for (;;) {
       Source::Line l = source_.next();
@@ -172,11 +178,9 @@ int Run::run() {
         case Event::Type::track: a.named->set_position(e.value); break;
         case Event::Type::snapshot: transcript_.snapshot(snapshot(g)); break;
         case Event::Type::close:
-          if (close()) {
-            reply();
-            return 0;
-          }
-          break;
+          if (!close()) return kStartFailed;
+          reply();
+          return 0;
         default: break;
       }
       reply();

@@ -5,6 +5,7 @@
 
 #include "game/state.h"
 #include "game/tables.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/random.h"
 #include "ui/battle_vars.h"
@@ -49,6 +50,15 @@ struct Game {
   // A run whose save could not be read never writes it back, so a file that only this program
   // could not read is not replaced by a half-loaded one.
   bool save_blocked = false;
+  // One game per save folder: held from the start to the end of the program.
+  platform::FolderLock lock;
+  // Another game holds the save folder: this one must end at once, touching nothing.
+  bool already_running = false;
+  // A close nobody can answer (a signal, the end of the desktop session): a save that fails is
+  // reported on standard error and the game ends all the same.
+  bool unattended_close = false;
+  // Such a close ended without its save: the program's exit status says so.
+  bool ended_unsaved = false;
 
   int random(int n) { return rng.random(n); }
   // A chance of 1 in n: one draw of random(n), which must come out 0.

@@ -1,6 +1,8 @@
 #include "ui/lifecycle.h"
 
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 
 #include "game/save.h"
 #include "platform/files.h"
@@ -17,41 +19,87 @@ std::string shown_path(const std::string& path) {
   return text::from_utf8(path, out) ? out : path;
 }
 
+std::string system_reason(int code) {
+  switch (code) {
+    case EACCES:
+    case EPERM:
+      return "読み込みが許されていません";
+    case EIO:
+      return "読み書きのエラーが起きました";
+    case ELOOP:
+      return "リンクがたどれません";
+    default:
+      // The system's own words (plain ASCII in this locale) beside the number.
+      return "エラー番号 " + text::dec(code) + "：" + std::strerror(code);
+  }
+}
+
 std::string read_error_text(const game::ReadError& e) {
   const std::string file = "「" + shown_path(e.file) + "」";
   switch (e.why) {
     case game::ReadError::Why::missing:
       return "ファイル" + file + "が見つかりません。";
     case game::ReadError::Why::unreadable:
-      return "ファイル" + file + "を読み込めませんでした。";
+      return "ファイル" + file + "を読み込めませんでした（" + system_reason(e.code) + "）。";
+    case game::ReadError::Why::not_regular:
+      return "ファイル" + file + "はふつうのファイルではないので、読み込みません。";
+    case game::ReadError::Why::too_large:
+      return "ファイル" + file + "は大きすぎるので、読み込みません（" + text::dec(platform::max_text_file) +
+             "バイトまで）。";
     case game::ReadError::Why::malformed_number:
     default:
       return "ファイル" + file + "の" + text::dec(e.line) + "行目の数字が読めませんでした。";
   }
 }
 
-std::string write_error_reason(int code) {
-  switch (code) {
+std::string write_error_reason(const platform::FileError& e) {
+  if (e.kind == platform::FileError::Kind::not_regular) return "ふつうのファイルではありません";
+  switch (e.code) {
     case ENOSPC:
     case EDQUOT:
       return "ディスクの空きが足りません";
     case EROFS:
     case EACCES:
     case EPERM:
-      return "書き込みが許されていない場所です";
+      return "書き込みが許されていません";
     case EFBIG:
       return "ファイルが大きすぎます";
     case EIO:
       return "読み書きのエラーが起きました";
     default:
-      return "エラー番号 " + text::dec(code);
+      return "エラー番号 " + text::dec(e.code) + "：" + std::strerror(e.code);
   }
 }
 
+std::string two_digits(int n) { return (n < 10 ? "0" : "") + text::dec(n); }
+
+// The local date and time a file was last written, as the player reads a date.
+std::string shown_date(const std::string& path) {
+  auto t = platform::modified_time(path);
+  std::tm tm{};
+  if (!t || !localtime_r(&*t, &tm)) return "日付不明";
+  return text::dec(tm.tm_year + 1900) + "年" + text::dec(tm.tm_mon + 1) + "月" + text::dec(tm.tm_mday) +
+         "日 " + two_digits(tm.tm_hour) + ":" + two_digits(tm.tm_min);
+}
+
+// The backup save, when it reads whole and clean.
+std::optional<game::tmy> read_backup(const std::string& path) {
+  auto bytes = platform::read_file(path);
+  if (!bytes) return std::nullopt;
+  game::tmy my;
+  if (game::parse_save(*bytes, my)) return std::nullopt;
+  return my;
+}
+
+constexpr const char* kProtected = "セーブデータを守るため、今回はゲームを閉じても保存しません。";
+
 }  // namespace
 
+std::string backup_path(const Game& g) { return g.dat_path("my.dat.bak"); }
+
 bool load_picture(Game& g, Component& picture, const std::string& file) {
-  return picture.canvas().load_bitmap(g.cg_path(file));
+  auto bytes = platform::read_file(g.cg_path(file), nullptr, platform::max_picture_file);
+  return bytes && picture.canvas().load_bitmap_bytes(*bytes);
 }
 
 platform::Canvas& drawing_canvas(Component& picture) {
@@ -60,27 +108,60 @@ platform::Canvas& drawing_canvas(Component& picture) {
 }
 
 bool load_game(Game& g) {
+  const std::string dat = g.host.program_dir() + "/dat";
+  if (g.lock.acquire(dat) == platform::FolderLock::Result::held_elsewhere) {
+    // The other game writes this save when it closes; this one must neither read nor write it.
+    g.already_running = true;
+    g.save_blocked = true;
+    g.host.error(
+        "ルミナクル３はもう起動しています。\r同じセーブデータで二つのゲームを同時に遊ぶことはできません。");
+    return false;
+  }
   const std::string path = g.dat_path("my.dat");
+  const std::string bak = backup_path(g);
+  if (g.lock.held()) {
+    // Whatever a killed save left behind: with the lock held, no save of ours is running.
+    platform::sweep_temporaries(path);
+    platform::sweep_temporaries(bak);
+  }
+
   platform::FileError fe;
   auto bytes = platform::read_file(path, &fe);
   std::optional<game::ReadError> err;
-  if (!bytes) {
-    if (fe.code == ENOENT) {
-      // No save yet: a new hero, and the close writes the first save.
-      game::new_game_values(g.my, [&](int n) { return g.random(n); });
-    } else {
-      err = game::ReadError{path, 0, game::ReadError::Why::unreadable};
-    }
-  } else {
+  if (bytes) {
     err = game::parse_save(*bytes, g.my);
     if (err) err->file = path;
+  } else {
+    err = game::file_read_error(path, fe.code, fe.kind == platform::FileError::Kind::not_regular,
+                                fe.kind == platform::FileError::Kind::too_large);
   }
-  if (!err) err = game::load_tables(g.host.program_dir() + "/dat", g.tables);
+  if (err) {
+    const bool missing = err->why == game::ReadError::Why::missing;
+    if (auto backup = read_backup(bak)) {
+      const std::string offer =
+          read_error_text(*err) + "\r" + "バックアップ（" + shown_date(bak) + "のセーブ）があります。" +
+          "\r「いいえ」を選ぶと、" +
+          (missing ? std::string("新しい主人公で始めます。") : std::string(kProtected)) +
+          "\rバックアップから続けますか？";
+      if (g.host.confirm(offer)) {
+        g.my = *backup;
+        err.reset();
+      } else if (!missing) {
+        g.save_blocked = true;
+        return false;  // the question told why already
+      }
+    }
+    if (err && missing) {
+      // No save yet: a new hero, and the close writes the first save.
+      game::new_game_values(g.my, [&](int n) { return g.random(n); });
+      err.reset();
+    }
+  }
+  if (!err) err = game::load_tables(dat, g.tables);
   if (!err) return true;
 
   g.save_blocked = true;
-  g.host.error(read_error_text(*err) + "\r" +
-               "セーブデータを守るため、今回はゲームを閉じても保存しません。");
+  g.host.error(read_error_text(*err) + "\r" + kProtected);
   return false;
 }
 
@@ -153,16 +234,33 @@ void continue_game(Game& g) {
   g.form.map_box.set_visible(true);
 }
 
-bool FormClose(Game& g) {
-  if (g.save_blocked) return true;
+std::optional<std::string> save_game(Game& g) {
+  if (g.save_blocked) return std::nullopt;
   const std::string path = g.dat_path("my.dat");
-  if (auto err = platform::write_file_atomic(path, game::serialize_save(g.my))) {
-    g.host.error("セーブファイル「" + shown_path(path) + "」に書き込めませんでした（" +
-                 write_error_reason(err->code) + "）。\r前のセーブはそのまま残っています。" +
-                 "もう一度閉じると、また保存します。");
-    return false;
+  // The save on disk becomes the backup first, when it is a whole save (not one this run
+  // could not read and the player chose to replace from the backup). A backup that cannot be
+  // written leaves the older backup whole, and the save goes on.
+  if (auto old = platform::read_file(path)) {
+    game::tmy probe;
+    if (!game::parse_save(*old, probe)) platform::write_file_atomic(backup_path(g), *old);
   }
-  return true;
+  if (auto err = platform::write_file_atomic(path, game::serialize_save(g.my)))
+    return "セーブファイル「" + shown_path(path) + "」に書き込めませんでした（" + write_error_reason(*err) +
+           "）。\r前のセーブはそのまま残っています。";
+  return std::nullopt;
+}
+
+bool FormClose(Game& g) {
+  auto why = save_game(g);
+  if (!why) return true;
+  if (g.unattended_close) {
+    g.host.note(*why + "保存せずに終了します。");
+    g.ended_unsaved = true;
+    return true;
+  }
+  // The player is never trapped: Yes ends without saving, No goes back to the game.
+  return g.host.confirm(
+      *why + "\r「いいえ」でゲームに戻り、次に閉じるときにもう一度保存します。\r保存せずに終了しますか？");
 }
 
 void Timer5Timer(Game& g) { g.my.play_ticks += 1; }

@@ -1,11 +1,16 @@
 #pragma once
+#include <optional>
+#include <string>
+
 #include "ui/game.h"
 
 namespace ui {
 
 // Window creation: the start sequence. The random generator is seeded by the caller.
 void FormCreate(Game& g);
-// Reads the save and the six tables; false (after the error box) when the start must stop.
+// Takes the save folder's lock, sweeps what a killed save left, reads the save (or, when it
+// cannot be read, offers its backup) and the six tables; false (after the error box) when the
+// start must stop. `g.already_running`: another game holds the folder.
 bool load_game(Game& g);
 // Panels into place, pictures loaded, figure strip cut, markers parked.
 void start_placement(Game& g);
@@ -13,8 +18,15 @@ void start_placement(Game& g);
 void new_game(Game& g);       // 初期化して最初からプレイ
 void continue_game(Game& g);  // コンティニュー
 
-// Window close: writes the save. False when it could not be written: the window stays open and
-// the next close tries again.
+// Writes the save, the previous one kept as my.dat.bak. Nothing when written (or when this
+// run must not write it); otherwise why it could not be, for the box.
+std::optional<std::string> save_game(Game& g);
+// The previous save.
+std::string backup_path(const Game& g);
+
+// Window close: writes the save. When it cannot be written, asks whether to end without
+// saving; false (No) keeps the window open and the next close tries again. A close nobody can
+// answer (`g.unattended_close`) reports the reason on standard error and ends.
 bool FormClose(Game& g);
 
 void Timer5Timer(Game& g);  // play time, in 5-minute ticks

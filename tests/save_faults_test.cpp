@@ -1,0 +1,316 @@
+// The built program's save under every fault its system calls can meet: each call on the save's
+// files fails in turn (ENOSPC, EIO, EFBIG, EINTR) or the program is killed there, by a preloaded
+// library of our own. And the program from outside: a second game on the same save, a headless
+// run that cannot save, a signal that closes a game that cannot save.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/save.h"
+#include "platform/files.h"
+#include "support/hero_builder.h"
+#include "support/program_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder with the built program in it (a hard link: it finds dat/ beside itself).
+struct Folder {
+  ProgramDir dir;
+  Folder() {
+    const std::string exe = dir.path() + "/luminacle3";
+    std::error_code ec;
+    fs::create_hard_link(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", exe, ec);
+    if (ec) fs::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", exe);
+  }
+  std::string exe() const { return dir.path() + "/luminacle3"; }
+  std::string dat() const { return dir.path() + "/dat"; }
+};
+
+struct Launch {
+  std::vector<std::string> args = {"--headless"};
+  std::map<std::string, std::string> env;
+  long max_file_size = -1;  // RLIMIT_FSIZE for the child
+};
+
+struct Child {
+  pid_t pid = -1;
+  int err = -1;  // its standard error
+};
+
+Child spawn(const Folder& f, const Launch& l) {
+  int perr[2];
+  if (pipe(perr) != 0) return {};
+  Child c;
+  c.pid = fork();
+  if (c.pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(perr[1], 2);
+    close(perr[0]);
+    close(perr[1]);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("LUMINACLE3_SEED", "42", 1);
+    for (const char* n : {"LUMINACLE3_TRANSCRIPT", "LUMINACLE3_INPUT", "LUMINACLE3_RECORD"}) unsetenv(n);
+    for (const auto& [k, v] : l.env) setenv(k.c_str(), v.c_str(), 1);
+    if (l.max_file_size >= 0) {
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+      rlimit r{static_cast<rlim_t>(l.max_file_size), static_cast<rlim_t>(l.max_file_size)};
+      setrlimit(RLIMIT_FSIZE, &r);
+    }
+    std::vector<char*> argv{const_cast<char*>("luminacle3")};
+    for (const auto& a : l.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(f.exe().c_str(), argv.data());
+    _exit(127);
+  }
+  close(perr[1]);
+  c.err = perr[0];
+  return c;
+}
+
+struct Ended {
+  int status = -1;  // the exit status, or 128 + the signal
+  std::string err;
+};
+
+Ended finish(Child c) {
+  Ended e;
+  char buf[4096];
+  for (ssize_t n; (n = read(c.err, buf, sizeof buf)) > 0;) e.err.append(buf, static_cast<size_t>(n));
+  close(c.err);
+  int status = 0;
+  waitpid(c.pid, &status, 0);
+  e.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return e;
+}
+
+Ended run(const Folder& f, const Launch& l = {}) { return finish(spawn(f, l)); }
+
+std::vector<std::string> temporaries_in(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().find(".tmp-") != std::string::npos)
+      out.push_back(e.path().filename().string());
+  return out;
+}
+
+std::string read_or_none(const std::string& path) {
+  if (!fs::exists(path)) return "<none>";
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string kOld = save_of(250);
+const std::string kOlder = save_of(150);
+
+void lay_out(const Folder& f) {
+  f.dir.write("dat/my.dat", kOld);
+  f.dir.write("dat/my.dat.bak", kOlder);
+}
+
+Launch with_shim(const Folder& f, const std::string& log, int at, const std::string& fault) {
+  Launch l;
+  l.env["LD_PRELOAD"] = LUMINACLE3_FAULT_SHIM;
+  // The shim comes before the sanitizer's runtime, on purpose.
+  l.env["ASAN_OPTIONS"] = "verify_asan_link_order=0:detect_leaks=0";
+  l.env["LUMINACLE3_FAULT_DIR"] = f.dat();
+  if (!log.empty()) l.env["LUMINACLE3_FAULT_LOG"] = log;
+  if (at > 0) {
+    l.env["LUMINACLE3_FAULT_AT"] = std::to_string(at);
+    l.env["LUMINACLE3_FAULT"] = fault;
+  }
+  return l;
+}
+
+}  // namespace
+
+TEST(SaveFaults, EveryCallFailingOrKilledLeavesTheOldOrTheNewSaveAndNoTemporary) {
+  if (!fs::exists(LUMINACLE3_FAULT_SHIM)) GTEST_SKIP() << "no fault shim built";
+  // A clean run first: it names the calls, in order, and gives the new save.
+  Folder clean;
+  lay_out(clean);
+  const std::string log = clean.dir.path() + "/calls.log";
+  Ended e = run(clean, with_shim(clean, log, 0, ""));
+  ASSERT_EQ(e.status, 0) << e.err;
+  const std::string fresh = clean.dir.read("dat/my.dat");
+  game::tmy back;
+  ASSERT_FALSE(game::parse_save(fresh, back).has_value());
+  ASSERT_EQ(back.money, 350);
+  ASSERT_EQ(clean.dir.read("dat/my.dat.bak"), kOld);
+  std::vector<std::string> calls;
+  {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) calls.push_back(line);
+  }
+  // The start reads the save; the close backs it up and writes the new one, each the atomic way.
+  for (const char* call : {"read", "mkstemp", "fchmod", "write", "fsync", "close", "rename"})
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const std::string& c) {
+      return c.rfind(call, 0) == 0;
+    })) << call;
+  ASSERT_GE(calls.size(), 20u);
+
+  const std::vector<std::pair<std::string, std::string>> faults = {{"ENOSPC", std::to_string(ENOSPC)},
+                                                                   {"EIO", std::to_string(EIO)},
+                                                                   {"EFBIG", std::to_string(EFBIG)},
+                                                                   {"EINTR", std::to_string(EINTR)},
+                                                                   {"kill", "kill"}};
+  struct Job {
+    int at;
+    std::string name, fault;
+    std::unique_ptr<Folder> folder;
+    Child child;
+  };
+  std::vector<Job> jobs;
+  for (int at = 1; at <= static_cast<int>(calls.size()); ++at)
+    for (const auto& [name, fault] : faults) jobs.push_back({at, name, fault, nullptr, {}});
+
+  int kept_old = 0, left_behind = 0;
+  constexpr size_t kAtOnce = 8;
+  for (size_t first = 0; first < jobs.size(); first += kAtOnce) {
+    const size_t last = std::min(jobs.size(), first + kAtOnce);
+    for (size_t j = first; j < last; ++j) {
+      jobs[j].folder = std::make_unique<Folder>();
+      lay_out(*jobs[j].folder);
+      jobs[j].child = spawn(*jobs[j].folder, with_shim(*jobs[j].folder, "", jobs[j].at, jobs[j].fault));
+    }
+    for (size_t j = first; j < last; ++j) {
+      Job& job = jobs[j];
+      const Folder& f = *job.folder;
+      SCOPED_TRACE(job.name + " at call " + std::to_string(job.at) + ": " + calls[job.at - 1]);
+      Ended ended = finish(job.child);
+      const std::string save = read_or_none(f.dat() + "/my.dat");
+      const std::string backup = read_or_none(f.dat() + "/my.dat.bak");
+      EXPECT_TRUE(save == kOld || save == fresh) << "the save is neither the old nor the new one";
+      EXPECT_TRUE(backup == kOlder || backup == kOld) << "the backup is neither the older nor the old save";
+      if (job.name == "kill") {
+        EXPECT_EQ(ended.status, 128 + SIGKILL);
+      } else {
+        // Never a failure reported as success, nor the reverse.
+        EXPECT_EQ(ended.status == 0, save == fresh) << ended.status << "\n" << ended.err;
+        EXPECT_TRUE(temporaries_in(f.dat()).empty());
+      }
+      if (job.name == "EINTR") {
+        // An interrupted call is tried again: as if nothing had happened.
+        EXPECT_EQ(ended.status, 0) << ended.err;
+        EXPECT_EQ(backup, kOld);
+      }
+      kept_old += save == kOld;
+      left_behind += !temporaries_in(f.dat()).empty();
+      // The next start sweeps whatever the kill left, and saves cleanly.
+      if (job.name == "kill") job.child = spawn(f, {});
+    }
+    for (size_t j = first; j < last; ++j) {
+      Job& job = jobs[j];
+      if (job.name == "kill") {
+        SCOPED_TRACE(job.name + " at call " + std::to_string(job.at) + ", the next start");
+        Ended next = finish(job.child);
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_TRUE(temporaries_in(job.folder->dat()).empty());
+      }
+      job.folder.reset();
+    }
+  }
+  EXPECT_GT(kept_old, 0);     // the faults did reach the save
+  EXPECT_GT(left_behind, 0);  // and some kills left a temporary file for the next start
+}
+
+TEST(ProgramSave, ASecondGameOnTheSameSaveEndsAtOnceTouchingNothing) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  platform::FolderLock first;
+  ASSERT_EQ(first.acquire(f.dat()), platform::FolderLock::Result::locked);
+  Ended e = run(f);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.err.find(u8("もう起動しています")), std::string::npos) << e.err;
+  EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+  EXPECT_FALSE(fs::exists(f.dat() + "/my.dat.bak"));
+  first.release();
+  EXPECT_EQ(run(f).status, 0);
+}
+
+TEST(ProgramSave, AHeadlessRunThatCannotSaveSaysWhyAndFailsWithoutAsking) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  Launch l;
+  l.max_file_size = 1000;  // the save is some 6 KB
+  Ended e = run(f, l);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.err.find(u8("書き込めませんでした")), std::string::npos) << e.err;
+  EXPECT_EQ(e.err.find(u8("保存せずに終了しますか")), std::string::npos) << e.err;
+  EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+  EXPECT_TRUE(temporaries_in(f.dat()).empty());
+}
+
+TEST(ProgramSave, ASignalClosingAGameThatCannotSaveEndsAndSaysWhy) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  Launch l;
+  l.args = {};
+  Child c = spawn(f, l);
+  sleep(3);  // on the start panel, idle
+  // The folder gives way to a plain file: nothing can be written there any more.
+  fs::rename(f.dat(), f.dir.path() + "/dat-away");
+  f.dir.write("dat", "not a folder");
+  kill(c.pid, SIGTERM);
+  // It must end by itself; a kill after 20 s marks the failure.
+  bool ended = false;
+  for (int i = 0; i < 400 && !ended; ++i) {
+    siginfo_t info{};
+    ended = waitid(P_PID, static_cast<id_t>(c.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == c.pid;
+    if (!ended) usleep(50000);
+  }
+  if (!ended) kill(c.pid, SIGKILL);
+  Ended e = finish(c);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(e.status, 1) << "an unsaved end is no success";
+  EXPECT_NE(e.err.find(u8("書き込めませんでした")), std::string::npos) << e.err;
+  fs::remove(f.dat());
+  fs::rename(f.dir.path() + "/dat-away", f.dat());
+  EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+}
+
+TEST(ProgramSave, TheWindowThatCannotSaveAsksAndNoKeepsItOpenUntilYes) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  f.dir.write("input.txt", "close\nanswer no\nclose\nanswer yes\n");
+  Launch l;
+  l.args = {"--input", f.dir.path() + "/input.txt", "--record", f.dir.path() + "/record.txt"};
+  l.max_file_size = 1000;  // room for the recording, none for a save
+  Child c = spawn(f, l);
+  bool ended = false;
+  for (int i = 0; i < 600 && !ended; ++i) {
+    siginfo_t info{};
+    ended = waitid(P_PID, static_cast<id_t>(c.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == c.pid;
+    if (!ended) usleep(50000);
+  }
+  if (!ended) kill(c.pid, SIGKILL);
+  Ended e = finish(c);
+  ASSERT_TRUE(ended) << "the window never closed";
+  EXPECT_EQ(e.status, 0) << e.err;
+  // Both closes asked; the first answer kept the window open.
+  const std::string record = f.dir.read("record.txt");
+  const auto no = record.find("answer no"), yes = record.find("answer yes");
+  EXPECT_NE(no, std::string::npos) << record;
+  EXPECT_NE(yes, std::string::npos) << record;
+  EXPECT_LT(no, yes) << record;
+  EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+  EXPECT_TRUE(temporaries_in(f.dat()).empty());
+}
