@@ -14,6 +14,7 @@
 #include "app/frontend.h"
 #include "app/qt_host.h"
 #include "app/sdl_audio.h"
+#include "app/warm_start.h"
 #include "platform/random.h"
 #include "ui/lifecycle.h"
 #include "ui/navigation.h"
@@ -62,11 +63,13 @@ std::uint64_t start_seed() {
 int run(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("ルミナクル３"));
   QApplication::setApplicationDisplayName(QStringLiteral("ルミナクル３"));
+  WarmStart warm;  // fontconfig starts meanwhile
   QApplication qapp(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setQuitOnLastWindowClosed(true);
 
   const std::string dir = QCoreApplication::applicationDirPath().toStdString();
+  warm.application_ready(dir);  // the pictures are read while the widgets are made
   QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), std::getenv("LUMINACLE3_TRANSCRIPT"));
   platform::SeededRandom rng(start_seed());
   auto game = std::make_unique<ui::Game>(host, rng);
@@ -77,6 +80,7 @@ int run(int argc, char** argv) {
   install_signal_close(fe);
   fe.top()->setWindowIcon(QIcon(QString::fromStdString(dir + "/cg/icon.bmp")));
   fe.dispatch([&] { ui::FormCreate(*game); });
+  warm.start_done();
   fe.start_timers();
 
   fe.top()->show();

@@ -364,11 +364,20 @@ void Frontend::start_timers() {
 void Frontend::apply(Component& c, Mirror& m) {
   if (c.kind() == Kind::timer) return;
   if (m.surface) {
+    // A label's size costs its font; on a hidden panel it waits until the label changes while
+    // shown (then, its old place being unknown, the whole panel is repainted once).
+    if (!m.surface->isVisibleTo(top_)) {
+      m.last_visible = false;
+      m.rect_known = false;
+      return;
+    }
     QRect r = paint_rect(c);
+    if (!m.rect_known) m.surface->update();
     if (m.last_visible) m.surface->update(m.last_rect);
     if (c.visible()) m.surface->update(r);
     m.last_rect = r;
     m.last_visible = c.visible();
+    m.rect_known = true;
     return;
   }
   QWidget* w = m.widget;

@@ -1,30 +1,29 @@
 #include "platform/canvas.h"
 
-#include <QByteArray>
 #include <QPainter>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+
+#include "platform/preload.h"
 
 namespace platform {
 
 Canvas::Canvas(int width, int height) { resize(width, height); }
 
 bool Canvas::load_bitmap(const std::string& path) {
+  if (std::optional<QImage> read_ahead = preloaded_bitmap(path)) return take(std::move(*read_ahead));
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return load_bitmap_bytes(bytes);
 }
 
-bool Canvas::load_bitmap_bytes(const std::string& bytes) {
-  // Only Windows bitmaps: a file of another format under a .bmp name is a broken picture.
-  if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  QImage img;
-  if (!img.loadFromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP"))
-    return false;
+bool Canvas::load_bitmap_bytes(const std::string& bytes) { return take(decode_bitmap(bytes)); }
+
+bool Canvas::take(QImage img) {
   if (img.isNull()) return false;
-  image_ = img.convertToFormat(QImage::Format_RGB32);
+  image_ = std::move(img);
   changed();
   return true;
 }
@@ -84,12 +83,14 @@ void Canvas::copy_rect(int dx1, int dy1, int dx2, int dy2, const Canvas& src, in
     int y = dh > 0 ? dy1 + j : dy1 - 1 - j;
     if (y < 0 || y >= height()) continue;
     auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    int syj = sy1 + static_cast<int>((static_cast<long long>(2 * j + 1) * (sy2 - sy1)) / (2LL * std::abs(dh)));
+    int syj =
+        sy1 + static_cast<int>((static_cast<long long>(2 * j + 1) * (sy2 - sy1)) / (2LL * std::abs(dh)));
     if (sy2 < sy1) syj -= 1;
     for (int i = 0; i < std::abs(dw); ++i) {
       int x = dw > 0 ? dx1 + i : dx1 - 1 - i;
       if (x < 0 || x >= width()) continue;
-      int sxi = sx1 + static_cast<int>((static_cast<long long>(2 * i + 1) * (sx2 - sx1)) / (2LL * std::abs(dw)));
+      int sxi =
+          sx1 + static_cast<int>((static_cast<long long>(2 * i + 1) * (sx2 - sx1)) / (2LL * std::abs(dw)));
       if (sx2 < sx1) sxi -= 1;
       if (blank) {
         line[x] = qRgb(255, 255, 255);

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <thread>
+
+namespace app {
+
+// Work of the start that the first paint does not wait for in order: done on threads of its own
+// while Qt makes the application and the window's widgets.
+class WarmStart {
+ public:
+  // Starts fontconfig (its configuration and font caches), which the first font would otherwise
+  // load on the window's thread; it needs nothing of Qt.
+  WarmStart();
+  ~WarmStart();
+  WarmStart(const WarmStart&) = delete;
+  WarmStart& operator=(const WarmStart&) = delete;
+
+  // Once the application exists: waits for fontconfig (before Qt's font database uses it) and
+  // starts reading the pictures of the program's cg folder ahead of the start sequence.
+  void application_ready(const std::string& program_dir);
+  // Once the start sequence has loaded its pictures: drops the ones read ahead.
+  void start_done();
+
+ private:
+  std::thread fonts_;
+};
+
+}  // namespace app
