@@ -1,5 +1,8 @@
 #include "app/app.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
@@ -8,8 +11,6 @@
 #include <QStyleFactory>
 #include <csignal>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/frontend.h"
 #include "app/qt_host.h"

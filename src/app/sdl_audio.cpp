@@ -1,6 +1,7 @@
 #include "app/sdl_audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +9,40 @@
 #include <vector>
 
 namespace {
+
+// SDL, loaded by the sound thread when it starts: linked to the program, SDL and the sound
+// libraries it pulls in (some thirty) would be loaded and relocated before main(), on the way to
+// the window.
+#define LUMINACLE3_SDL_FUNCTIONS(X)                                                                         \
+  X(SetHint)                                                                                                \
+  X(InitSubSystem) X(QuitSubSystem) X(TLSCleanup) X(RWFromFile) X(LoadWAV_RW) X(FreeWAV) X(OpenAudioDevice) \
+      X(PauseAudioDevice) X(QueueAudio) X(GetQueuedAudioSize) X(CloseAudioDevice) X(NewAudioStream)         \
+          X(AudioStreamPut) X(AudioStreamFlush) X(AudioStreamAvailable) X(AudioStreamGet) X(FreeAudioStream)
+
+struct SdlApi {
+#define LUMINACLE3_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
+  LUMINACLE3_SDL_FUNCTIONS(LUMINACLE3_SDL_POINTER)
+#undef LUMINACLE3_SDL_POINTER
+  bool complete = false;
+};
+
+// The library stays loaded for the rest of the run (it may keep threads of its own).
+const SdlApi& sdl() {
+  static const SdlApi api = [] {
+    SdlApi a;
+    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return a;
+    bool all = true;
+#define LUMINACLE3_SDL_LOOKUP(name)                                           \
+  a.name = reinterpret_cast<decltype(&SDL_##name)>(dlsym(lib, "SDL_" #name)); \
+  all = all && a.name != nullptr;
+    LUMINACLE3_SDL_FUNCTIONS(LUMINACLE3_SDL_LOOKUP)
+#undef LUMINACLE3_SDL_LOOKUP
+    a.complete = all;
+    return a;
+  }();
+  return api;
+}
 
 // A wave as SDL decoded it, in the file's own format.
 struct SdlWave final : platform::AudioBackend::Wave {
@@ -21,31 +56,37 @@ class SdlAudio final : public platform::AudioBackend {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
   ~SdlAudio() override {
+    if (!sdl().complete) return;
     close();
-    if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_TLSCleanup();  // SDL's error text of this thread, which SDL did not create
+    if (started_) sdl().QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().TLSCleanup();  // SDL's error text of this thread, which SDL did not create
   }
 
   bool start() override {
+    if (!sdl().complete) return false;  // no SDL on this machine: silent
     // Only sound is wanted from SDL: Ctrl+C and window events stay with Qt.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    started_ = sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
     return started_;
   }
 
+  // Loading SDL and probing the sound devices would compete with the window's start.
+  int start_delay_ms() const override { return 400; }
+
   std::unique_ptr<const Wave> load(const std::string& path) override {
+    if (!started_) return nullptr;
     // Refused before reading: a cue is a second or two, never megabytes.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > platform::Mixer::kMaxFileBytes) return nullptr;
 
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* file = sdl().RWFromFile(path.c_str(), "rb");
     if (!file) return nullptr;
     SDL_AudioSpec spec{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &buf, &len)) return nullptr;
+    if (!sdl().LoadWAV_RW(file, 1, &spec, &buf, &len)) return nullptr;
     auto wave = std::make_unique<SdlWave>();
     const int frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     // SDL reads any rate a header claims; its resampler is sized from the rates, so absurd ones
@@ -56,12 +97,13 @@ class SdlAudio final : public platform::AudioBackend {
       wave->spec = spec;
       wave->bytes.assign(buf, buf + len);
     }
-    SDL_FreeWAV(buf);
+    sdl().FreeWAV(buf);
     if (!sane) return nullptr;
     return wave;
   }
 
   bool open() override {
+    if (!started_) return false;
     if (id_ != 0) return true;
     SDL_AudioSpec want{};
     want.freq = 22050;  // the cues' own rate; the device may run at another
@@ -71,10 +113,10 @@ class SdlAudio final : public platform::AudioBackend {
     want.callback = nullptr;  // queue mode
     // The device's own rate and layout are taken as they are: our conversion (SDL's audio
     // stream) then does the resampling once, when the cue is queued.
-    id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_,
-                              SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    id_ = sdl().OpenAudioDevice(nullptr, 0, &want, &have_,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (id_ == 0) return false;
-    SDL_PauseAudioDevice(id_, 0);
+    sdl().PauseAudioDevice(id_, 0);
     return true;
   }
 
@@ -85,13 +127,13 @@ class SdlAudio final : public platform::AudioBackend {
     const std::vector<Uint8> out = convert(wave);
     if (out.empty() || out.size() > std::numeric_limits<Uint32>::max()) return false;
     // Copies into SDL's own queue, after what is still there, and returns at once.
-    return SDL_QueueAudio(id_, out.data(), static_cast<Uint32>(out.size())) == 0;
+    return sdl().QueueAudio(id_, out.data(), static_cast<Uint32>(out.size())) == 0;
   }
 
-  bool busy() override { return id_ != 0 && SDL_GetQueuedAudioSize(id_) > 0; }
+  bool busy() override { return id_ != 0 && sdl().GetQueuedAudioSize(id_) > 0; }
 
   void close() override {
-    if (id_ != 0) SDL_CloseAudioDevice(id_);
+    if (id_ != 0) sdl().CloseAudioDevice(id_);
     id_ = 0;
   }
 
@@ -100,21 +142,21 @@ class SdlAudio final : public platform::AudioBackend {
     const SDL_AudioSpec& s = w.spec;
     if (s.format == have_.format && s.channels == have_.channels && s.freq == have_.freq) return w.bytes;
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(s.format, s.channels, s.freq, have_.format, have_.channels, have_.freq);
+        sdl().NewAudioStream(s.format, s.channels, s.freq, have_.format, have_.channels, have_.freq);
     if (!stream) return {};
     // Fed in small pieces: SDL 2.26 loses most of a large first piece when it resamples.
     const std::size_t piece = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(s.format) / 8 * s.channels) * 256;
     std::vector<Uint8> out;
     bool ok = true;
     for (std::size_t at = 0; ok && at < w.bytes.size(); at += piece)
-      ok = SDL_AudioStreamPut(stream, w.bytes.data() + at,
-                              static_cast<int>(std::min(piece, w.bytes.size() - at))) == 0;
-    if (ok && SDL_AudioStreamFlush(stream) == 0) {
-      out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
-      const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
+      ok = sdl().AudioStreamPut(stream, w.bytes.data() + at,
+                                static_cast<int>(std::min(piece, w.bytes.size() - at))) == 0;
+    if (ok && sdl().AudioStreamFlush(stream) == 0) {
+      out.resize(static_cast<std::size_t>(sdl().AudioStreamAvailable(stream)));
+      const int got = sdl().AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
       out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     }
-    SDL_FreeAudioStream(stream);
+    sdl().FreeAudioStream(stream);
     return out;
   }
 

@@ -3,12 +3,19 @@
 #include <fontconfig/fontconfig.h>
 
 #include "platform/preload.h"
+#include "text/cp932.h"
 
 namespace app {
 
 WarmStart::WarmStart() {
   try {
-    fonts_ = std::thread([] { FcInit(); });
+    fonts_ = std::thread([] {
+      FcInit();
+      // The first game text shown opens the code page 932 converters (and loads iconv's module).
+      std::string out;
+      text::from_utf8("a", out);
+      text::to_utf8(out);
+    });
   } catch (...) {
     // no thread: Qt starts fontconfig itself
   }

@@ -8,8 +8,9 @@ namespace app {
 // while Qt makes the application and the window's widgets.
 class WarmStart {
  public:
-  // Starts fontconfig (its configuration and font caches), which the first font would otherwise
-  // load on the window's thread; it needs nothing of Qt.
+  // Starts fontconfig (its configuration and font caches) and the code page 932 converters, which
+  // the first font and the first text would otherwise load on the window's thread; neither needs
+  // anything of Qt.
   WarmStart();
   ~WarmStart();
   WarmStart(const WarmStart&) = delete;

@@ -42,6 +42,10 @@ struct Mixer::State {
 
 void Mixer::State::run() {
   pthread_setname_np(pthread_self(), "sound");
+  {
+    std::unique_lock lock(mutex);
+    wake.wait_for(lock, std::chrono::milliseconds(backend->start_delay_ms()), [&] { return stop; });
+  }
   // Starting the sound system may probe every device of the machine: here it delays nothing.
   const bool started = backend->start();
   std::unique_ptr<const AudioBackend::Wave> last_wave;

@@ -19,6 +19,10 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   // Starts the sound system; false means no sound at all for this run.
   virtual bool start() = 0;
+  // How long the mixer's thread waits before start(): a sound system that takes long to start
+  // would otherwise compete with the window's own start for the processor and the loader.
+  // Requests posted meanwhile wait in the queue.
+  virtual int start_delay_ms() const { return 0; }
   // Loads a wave file; nullptr when it is missing, too big or not a wave the backend can play.
   virtual std::unique_ptr<const Wave> load(const std::string& path) = 0;
   // Takes the output device (or keeps it when open already); false when none can be had now.
