@@ -1,8 +1,5 @@
 #include "app/app.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
@@ -11,6 +8,8 @@
 #include <QStyleFactory>
 #include <csignal>
 #include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/frontend.h"
 #include "app/qt_host.h"

@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -25,14 +25,11 @@ QRect rect_of(const Component& c) { return QRect(c.left(), c.top(), c.width(), c
 
 // Where a long line of a label may break: after a blank, or on either side of a Japanese
 // character (kana, kanji, full-width forms), as the original's word break did.
-bool breaks_around(QChar c) {
-  return c.unicode() >= 0x2E80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F);
-}
+bool breaks_around(QChar c) { return c.unicode() >= 0x2E80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F); }
 
 // Punctuation that never starts a line, and openings that never end one (kinsoku).
 bool no_line_start(QChar c) {
-  static const QString set =
-      QStringLiteral("、。，．）」』】〕！？ー・…ぁぃぅぇぉっゃゅょァィゥェォッャュョ｡､｣ｰﾞﾟ,.!?)");
+  static const QString set = QStringLiteral("、。，．）」』】〕！？ー・…ぁぃぅぇぉっゃゅょァィゥェォッャュョ｡､｣ｰﾞﾟ,.!?)");
   return set.contains(c);
 }
 bool no_line_end(QChar c) {
@@ -126,20 +123,11 @@ class Surface : public QWidget {
       QRect r = paint_rect(*ch);
       if (!e->region().intersects(r)) continue;
       switch (ch->kind()) {
-        case Kind::label:
-          paint_label(p, *ch, r);
-          break;
-        case Kind::picture:
-          paint_picture(p, *ch, r);
-          break;
-        case Kind::gauge:
-          paint_gauge(p, *ch, r);
-          break;
-        case Kind::shape:
-          paint_shape(p, *ch, r);
-          break;
-        default:
-          break;
+        case Kind::label: paint_label(p, *ch, r); break;
+        case Kind::picture: paint_picture(p, *ch, r); break;
+        case Kind::gauge: paint_gauge(p, *ch, r); break;
+        case Kind::shape: paint_shape(p, *ch, r); break;
+        default: break;
       }
     }
   }
@@ -177,7 +165,7 @@ class Surface : public QWidget {
       int w = fm.horizontalAdvance(line);
       int x = c.align() == platform::Align::center  ? r.left() + (r.width() - w) / 2
               : c.align() == platform::Align::right ? r.right() + 1 - w
-                                                    : r.left();
+                                                     : r.left();
       p.drawText(QPoint(x, y + (step + fm.ascent() - fm.descent()) / 2), line);
       y += step;
     }
@@ -334,9 +322,7 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
         if (ch->windowed()) build(*ch, s, s);
       return;
     }
-    case Kind::button:
-      m.widget = new ButtonWidget(*this, c, parent_widget);
-      break;
+    case Kind::button: m.widget = new ButtonWidget(*this, c, parent_widget); break;
     case Kind::track_bar: {
       auto* slider = new QSlider(Qt::Horizontal, parent_widget);
       slider->setTickPosition(QSlider::TicksBelow);
@@ -349,9 +335,7 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
       m.widget = slider;
       break;
     }
-    case Kind::list_box:
-      m.widget = new ListWidget(*this, c, parent_widget);
-      break;
+    case Kind::list_box: m.widget = new ListWidget(*this, c, parent_widget); break;
     case Kind::timer: {
       auto* t = new QTimer(this);
       t->setInterval(c.interval());
@@ -362,9 +346,7 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
       });
       break;
     }
-    default:
-      m.surface = parent_surface;
-      break;
+    default: m.surface = parent_surface; break;
   }
   index_[&c] = mirrors_.size();
   mirrors_.emplace_back(&c, m);
@@ -416,12 +398,8 @@ void Frontend::apply(Component& c, Mirror& m) {
   pal.setColor(QPalette::WindowText, qcolor(c.font_color()));
   w->setPalette(pal);
   switch (c.kind()) {
-    case Kind::panel:
-      w->update();
-      break;
-    case Kind::button:
-      static_cast<QPushButton*>(w)->setText(decode(c.caption()));
-      break;
+    case Kind::panel: w->update(); break;
+    case Kind::button: static_cast<QPushButton*>(w)->setText(decode(c.caption())); break;
     case Kind::track_bar: {
       auto* s = static_cast<QSlider*>(w);
       QSignalBlocker block(s);
@@ -432,7 +410,8 @@ void Frontend::apply(Component& c, Mirror& m) {
     case Kind::list_box: {
       auto* l = static_cast<QListWidget*>(w);
       QSignalBlocker block(l);
-      if (l->count() != static_cast<int>(c.items().size()) || [&] {
+      if (l->count() != static_cast<int>(c.items().size()) ||
+          [&] {
             for (int i = 0; i < l->count(); ++i)
               if (l->item(i)->text() != decode(c.items()[i])) return true;
             return false;
@@ -443,8 +422,7 @@ void Frontend::apply(Component& c, Mirror& m) {
       l->setCurrentRow(c.item_index());
       break;
     }
-    default:
-      break;
+    default: break;
   }
   w->setVisible(c.visible() && c.kind() != Kind::window);
 }

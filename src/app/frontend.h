@@ -42,7 +42,7 @@ class Frontend : public QObject {
  private:
   friend class Surface;
   struct Mirror {
-    QWidget* widget = nullptr;   // windowed components and containers
+    QWidget* widget = nullptr;  // windowed components and containers
     Surface* surface = nullptr;  // the container that paints a graphic component
     unsigned applied = 0;
     QRect last_rect;

@@ -83,14 +83,12 @@ void Canvas::copy_rect(int dx1, int dy1, int dx2, int dy2, const Canvas& src, in
     int y = dh > 0 ? dy1 + j : dy1 - 1 - j;
     if (y < 0 || y >= height()) continue;
     auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    int syj =
-        sy1 + static_cast<int>((static_cast<long long>(2 * j + 1) * (sy2 - sy1)) / (2LL * std::abs(dh)));
+    int syj = sy1 + static_cast<int>((static_cast<long long>(2 * j + 1) * (sy2 - sy1)) / (2LL * std::abs(dh)));
     if (sy2 < sy1) syj -= 1;
     for (int i = 0; i < std::abs(dw); ++i) {
       int x = dw > 0 ? dx1 + i : dx1 - 1 - i;
       if (x < 0 || x >= width()) continue;
-      int sxi =
-          sx1 + static_cast<int>((static_cast<long long>(2 * i + 1) * (sx2 - sx1)) / (2LL * std::abs(dw)));
+      int sxi = sx1 + static_cast<int>((static_cast<long long>(2 * i + 1) * (sx2 - sx1)) / (2LL * std::abs(dw)));
       if (sx2 < sx1) sxi -= 1;
       if (blank) {
         line[x] = qRgb(255, 255, 255);
