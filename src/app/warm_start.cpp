@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QDBusConnection>
+
 #include "platform/preload.h"
 #include "text/cp932.h"
 
@@ -23,12 +25,21 @@ WarmStart::WarmStart() {
 
 WarmStart::~WarmStart() {
   if (fonts_.joinable()) fonts_.join();
+  if (bus_.joinable()) bus_.join();
   platform::end_preload();
 }
 
 void WarmStart::application_ready(const std::string& program_dir) {
-  if (fonts_.joinable()) fonts_.join();
+  // Not waited for: fontconfig and the converters are safe to start from two threads at once,
+  // so a thread that lags behind costs nothing but its own work.
   platform::preload_bitmaps(program_dir + "/cg");
+  try {
+    // The first button caption wakes Qt's accessibility, which waits for the desktop's session
+    // bus (or for the failed attempt to start one); asking for it here lets that wait run while
+    // the widgets are made.
+    bus_ = std::thread([] { QDBusConnection::sessionBus(); });
+  } catch (...) {
+  }
 }
 
 void WarmStart::start_done() { platform::end_preload(); }

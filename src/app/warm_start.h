@@ -16,14 +16,15 @@ class WarmStart {
   WarmStart(const WarmStart&) = delete;
   WarmStart& operator=(const WarmStart&) = delete;
 
-  // Once the application exists: waits for fontconfig (before Qt's font database uses it) and
-  // starts reading the pictures of the program's cg folder ahead of the start sequence.
+  // Once the application exists: starts reading the pictures of the program's cg folder ahead of
+  // the start sequence, and connecting to the desktop's session bus.
   void application_ready(const std::string& program_dir);
   // Once the start sequence has loaded its pictures: drops the ones read ahead.
   void start_done();
 
  private:
   std::thread fonts_;
+  std::thread bus_;
 };
 
 }  // namespace app

@@ -15,12 +15,19 @@ namespace platform {
 
 namespace {
 
+enum class State { waiting, reading, read };
+
+struct Entry {
+  State state = State::waiting;
+  QImage image;  // null when the file is missing or broken
+};
+
 struct Preload {
   std::mutex mutex;
-  std::condition_variable done;        // one more file was read
-  std::map<std::string, bool> wanted;  // path -> read already; guarded by mutex
-  std::map<std::string, QImage> read;  // guarded by mutex
-  bool stop = false;                   // guarded by mutex
+  std::condition_variable done;          // one more file was read
+  std::map<std::string, Entry> entries;  // guarded by mutex
+  std::vector<std::string> order;        // the reader's way through the entries
+  bool stop = false;                     // guarded by mutex
   std::thread reader;
 };
 
@@ -29,34 +36,41 @@ Preload& preload() {
   return p;
 }
 
-std::optional<std::string> read_bytes(const std::string& path) {
+QImage read_bitmap(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in) return QImage();
+  return decode_bitmap(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
-void read_all(const std::vector<std::string>& paths) {
-  Preload& p = preload();
-  std::size_t next = 0;
+// Reads the entry (marked reading by the caller) and hands it to everyone waiting for it.
+void read_entry(Preload& p, std::unique_lock<std::mutex>& lock, const std::string& path) {
+  lock.unlock();
+  QImage image;
   try {
-    for (; next < paths.size(); ++next) {
-      {
-        std::lock_guard lock(p.mutex);
-        if (p.stop) break;
-      }
-      const std::optional<std::string> bytes = read_bytes(paths[next]);
-      QImage image = bytes ? decode_bitmap(*bytes) : QImage();
-      std::lock_guard lock(p.mutex);
-      p.read[paths[next]] = std::move(image);
-      p.wanted[paths[next]] = true;
-      p.done.notify_all();
-    }
+    image = read_bitmap(path);
   } catch (...) {
+    lock.lock();
+    p.entries.erase(path);  // left to its own load
+    p.done.notify_all();
+    return;
   }
-  // Whatever was not read ahead is read by its own load.
-  std::lock_guard lock(p.mutex);
-  for (; next < paths.size(); ++next) p.wanted.erase(paths[next]);
+  lock.lock();
+  Entry& e = p.entries[path];
+  e.image = std::move(image);
+  e.state = State::read;
   p.done.notify_all();
+}
+
+void read_all() {
+  Preload& p = preload();
+  std::unique_lock lock(p.mutex);
+  for (const std::string& path : p.order) {
+    if (p.stop) break;
+    auto it = p.entries.find(path);
+    if (it == p.entries.end() || it->second.state != State::waiting) continue;  // taken by a load
+    it->second.state = State::reading;
+    read_entry(p, lock, path);
+  }
 }
 
 }  // namespace
@@ -75,23 +89,22 @@ void preload_bitmaps(const std::string& folder) {
   Preload& p = preload();
   std::vector<std::string> paths;
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(folder, ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0)
-      paths.push_back(folder + "/" + name);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0) paths.push_back(folder + "/" + name);
   }
   std::sort(paths.begin(), paths.end());
   std::lock_guard lock(p.mutex);
   if (p.reader.joinable()) return;
   p.stop = false;
-  p.wanted.clear();
-  p.read.clear();
-  for (const std::string& path : paths) p.wanted[path] = false;
+  p.entries.clear();
+  for (const std::string& path : paths) p.entries[path];
+  p.order = std::move(paths);
   try {
-    p.reader = std::thread([paths = std::move(paths)] { read_all(paths); });
+    p.reader = std::thread(read_all);
   } catch (...) {
-    p.wanted.clear();  // no thread: every load reads its own file
+    // No thread: each load still finds its entry and reads it itself.
   }
 }
 
@@ -103,20 +116,27 @@ void end_preload() {
   }
   if (p.reader.joinable()) p.reader.join();
   std::lock_guard lock(p.mutex);
-  p.wanted.clear();
-  p.read.clear();
+  p.entries.clear();
+  p.order.clear();
 }
 
 std::optional<QImage> preloaded_bitmap(const std::string& path) {
   Preload& p = preload();
   std::unique_lock lock(p.mutex);
-  auto ready = [&] {
-    auto it = p.wanted.find(path);
-    return it == p.wanted.end() || it->second;
-  };
-  p.done.wait(lock, ready);
-  if (p.wanted.find(path) == p.wanted.end()) return std::nullopt;
-  return p.read[path];
+  for (;;) {
+    auto it = p.entries.find(path);
+    if (it == p.entries.end()) return std::nullopt;
+    switch (it->second.state) {
+      case State::read: return it->second.image;
+      case State::waiting:
+        // Not reached yet: read it here rather than wait for a reader that may be starved of
+        // the processor; the reader passes it by.
+        it->second.state = State::reading;
+        read_entry(p, lock, path);
+        break;
+      case State::reading: p.done.wait(lock); break;
+    }
+  }
 }
 
 }  // namespace platform

@@ -14,9 +14,9 @@ void preload_bitmaps(const std::string& folder);
 // Drops what was read ahead and stops the reader (once the start is over): later loads read
 // their files again.
 void end_preload();
-// For Canvas::load_bitmap: the bitmap read ahead for exactly this path, waiting for the reader if
-// it is still on its way; a null image when the file was broken; nullopt when the path was not
-// read ahead.
+// For Canvas::load_bitmap: the bitmap read ahead for exactly this path (read here and now when
+// the reader has not reached it yet, so a load never waits for more than the file it asks for);
+// a null image when the file is missing or broken; nullopt when the path is not read ahead.
 std::optional<QImage> preloaded_bitmap(const std::string& path);
 
 // Bytes of a Windows bitmap -> the image in the canvas's format, or a null image.
