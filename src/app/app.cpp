@@ -78,7 +78,7 @@ int run(int argc, char** argv) {
   host.attach(&fe);
 
   install_signal_close(fe);
-  fe.top()->setWindowIcon(QIcon(QString::fromStdString(dir + "/cg/icon.bmp")));
+  fe.top()->setWindowIcon(warm.icon(dir + "/cg/icon.bmp"));
   fe.dispatch([&] { ui::FormCreate(*game); });
   warm.start_done();
   fe.start_timers();

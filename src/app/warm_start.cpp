@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QDBusConnection>
+#include <QPixmap>
 
 #include "platform/preload.h"
 #include "text/cp932.h"
@@ -40,6 +41,12 @@ void WarmStart::application_ready(const std::string& program_dir) {
     bus_ = std::thread([] { QDBusConnection::sessionBus(); });
   } catch (...) {
   }
+}
+
+QIcon WarmStart::icon(const std::string& path) const {
+  if (std::optional<QImage> read_ahead = platform::preloaded_bitmap(path))
+    return read_ahead->isNull() ? QIcon() : QIcon(QPixmap::fromImage(*read_ahead));
+  return QIcon(QString::fromStdString(path));
 }
 
 void WarmStart::start_done() { platform::end_preload(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,8 @@ class WarmStart {
   // Once the application exists: starts reading the pictures of the program's cg folder ahead of
   // the start sequence, and connecting to the desktop's session bus.
   void application_ready(const std::string& program_dir);
+  // The window's icon from a bitmap file, read ahead with the pictures.
+  QIcon icon(const std::string& path) const;
   // Once the start sequence has loaded its pictures: drops the ones read ahead.
   void start_done();
 

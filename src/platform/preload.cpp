@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,7 +23,6 @@ struct Entry {
 
 struct Preload {
   std::mutex mutex;
-  std::condition_variable done;          // one more file was read
   std::map<std::string, Entry> entries;  // guarded by mutex
   std::vector<std::string> order;        // the reader's way through the entries
   bool stop = false;                     // guarded by mutex
@@ -42,23 +40,26 @@ QImage read_bitmap(const std::string& path) {
   return decode_bitmap(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
-// Reads the entry (marked reading by the caller) and hands it to everyone waiting for it.
+// Reads the entry (marked reading) and keeps the image, unless another reader of the same file
+// was quicker.
 void read_entry(Preload& p, std::unique_lock<std::mutex>& lock, const std::string& path) {
   lock.unlock();
   QImage image;
+  bool ok = true;
   try {
     image = read_bitmap(path);
   } catch (...) {
-    lock.lock();
-    p.entries.erase(path);  // left to its own load
-    p.done.notify_all();
-    return;
+    ok = false;
   }
   lock.lock();
-  Entry& e = p.entries[path];
-  e.image = std::move(image);
-  e.state = State::read;
-  p.done.notify_all();
+  auto it = p.entries.find(path);
+  if (it == p.entries.end() || it->second.state == State::read) return;
+  if (!ok) {
+    p.entries.erase(it);  // left to its own load
+  } else {
+    it->second.image = std::move(image);
+    it->second.state = State::read;
+  }
 }
 
 void read_all() {
@@ -129,12 +130,12 @@ std::optional<QImage> preloaded_bitmap(const std::string& path) {
     switch (it->second.state) {
       case State::read: return it->second.image;
       case State::waiting:
-        // Not reached yet: read it here rather than wait for a reader that may be starved of
-        // the processor; the reader passes it by.
+      case State::reading:
+        // Not read yet: read it here rather than wait for a reader that may be starved of the
+        // processor (the reader passes it by, or its copy is dropped).
         it->second.state = State::reading;
         read_entry(p, lock, path);
         break;
-      case State::reading: p.done.wait(lock); break;
     }
   }
 }

@@ -15,8 +15,8 @@ void preload_bitmaps(const std::string& folder);
 // their files again.
 void end_preload();
 // For Canvas::load_bitmap: the bitmap read ahead for exactly this path (read here and now when
-// the reader has not reached it yet, so a load never waits for more than the file it asks for);
-// a null image when the file is missing or broken; nullopt when the path is not read ahead.
+// the reader is not done with it yet, so a load never waits for the reader); a null image when
+// the file is missing or broken; nullopt when the path is not read ahead.
 std::optional<QImage> preloaded_bitmap(const std::string& path);
 
 // Bytes of a Windows bitmap -> the image in the canvas's format, or a null image.
