@@ -178,3 +178,35 @@ TEST_F(Window, LabelsChangedWhileHiddenRepaintCleanly) {
     EXPECT_TRUE(incremental == fresh) << "stale pixels left by the earlier caption";
   }
 }
+
+// Widgets on hidden panels are brought up to date when their panel shows (or when asked for):
+// changes made meanwhile are never lost.
+TEST_F(Window, WidgetsChangedOnAHiddenPanelShowTheirLatestState) {
+  open(hero());
+  ui::Form& f = game->form;
+  ASSERT_FALSE(f.map_box.visible());
+  auto* map3 = qobject_cast<QPushButton*>(w(f.map3));
+  ASSERT_NE(map3, nullptr);
+  f.map3.set_caption("X1");
+  f.map3.set_visible(true);
+  f.map3.move_to(4, 40);
+  f.map2.set_visible(false);
+  fe->sync();
+  f.map3.set_caption("X2");  // a second change while still hidden
+  fe->sync();
+
+  f.start_box.set_visible(false);
+  f.map_box.set_visible(true);
+  fe->sync();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(map3->isVisible());
+  EXPECT_EQ(map3->text(), QStringLiteral("X2"));
+  EXPECT_EQ(map3->geometry(), QRect(4, 40, 89, 25));
+  EXPECT_FALSE(w(f.map2)->isVisible());
+
+  f.map_box.set_visible(false);
+  fe->sync();
+  f.map4.set_caption("Y");
+  fe->sync();
+  EXPECT_EQ(qobject_cast<QPushButton*>(w(f.map4))->text(), QStringLiteral("Y")) << "asked for while hidden";
+}

@@ -354,7 +354,14 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
 
 QWidget* Frontend::widget_of(const ui::Component& c) const {
   auto it = index_.find(const_cast<ui::Component*>(&c));
-  return it == index_.end() ? nullptr : mirrors_[it->second].second.widget;
+  if (it == index_.end()) return nullptr;
+  auto& [component, m] = const_cast<Frontend*>(this)->mirrors_[it->second];
+  // A widget left behind on a hidden panel is brought up to date for whoever asks for it.
+  if (m.widget && component->revision() != m.applied) {
+    m.applied = component->revision();
+    const_cast<Frontend*>(this)->apply(*component, m);
+  }
+  return m.widget;
 }
 
 void Frontend::start_timers() {
@@ -433,6 +440,9 @@ void Frontend::sync() {
   for (auto& [c, m] : mirrors_) {
     unsigned rev = c->revision();
     if (rev == m.applied) continue;
+    // A widget on a hidden panel waits until the panel shows (later in this same pass, as a
+    // panel comes before its children): nothing of it is on screen, and the start makes dozens.
+    if (m.widget && m.widget != top_ && !m.widget->parentWidget()->isVisibleTo(top_)) continue;
     m.applied = rev;
     apply(*c, m);
   }
