@@ -13,10 +13,11 @@ namespace {
 // SDL, loaded by the sound thread when it starts: linked to the program, SDL and the sound
 // libraries it pulls in (some thirty) would be loaded and relocated before main(), on the way to
 // the window.
-#define LUMINACLE3_SDL_FUNCTIONS(X)                                                                         \
-  X(SetHint)                                                                                                \
-  X(InitSubSystem) X(QuitSubSystem) X(TLSCleanup) X(RWFromFile) X(LoadWAV_RW) X(FreeWAV) X(OpenAudioDevice) \
-      X(PauseAudioDevice) X(QueueAudio) X(GetQueuedAudioSize) X(CloseAudioDevice) X(NewAudioStream)         \
+#define LUMINACLE3_SDL_FUNCTIONS(X)                                                                 \
+  X(SetHint)                                                                                        \
+  X(InitSubSystem)                                                                                  \
+  X(QuitSubSystem) X(TLSCleanup) X(RWFromFile) X(LoadWAV_RW) X(FreeWAV) X(OpenAudioDevice)          \
+      X(PauseAudioDevice) X(QueueAudio) X(GetQueuedAudioSize) X(CloseAudioDevice) X(NewAudioStream) \
           X(AudioStreamPut) X(AudioStreamFlush) X(AudioStreamAvailable) X(AudioStreamGet) X(FreeAudioStream)
 
 struct SdlApi {

@@ -90,10 +90,11 @@ void preload_bitmaps(const std::string& folder) {
   Preload& p = preload();
   std::vector<std::string> paths;
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(folder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0) paths.push_back(folder + "/" + name);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0)
+      paths.push_back(folder + "/" + name);
   }
   std::sort(paths.begin(), paths.end());
   std::lock_guard lock(p.mutex);
@@ -128,7 +129,8 @@ std::optional<QImage> preloaded_bitmap(const std::string& path) {
     auto it = p.entries.find(path);
     if (it == p.entries.end()) return std::nullopt;
     switch (it->second.state) {
-      case State::read: return it->second.image;
+      case State::read:
+        return it->second.image;
       case State::waiting:
       case State::reading:
         // Not read yet: read it here rather than wait for a reader that may be starved of the
