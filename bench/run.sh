@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Runs the benchmarks against a release build: the status refresh (Google Benchmark), the idle
-# cost and the start-up time of the real window against a bare Qt window of the same size and
-# timers, and the typing rhythm of two messages in the real window.
+# Runs the benchmarks against a release build, each against its limit:
+#   - the status refresh: the rules alone and a whole tick with the window's update and paint
+#     (Google Benchmark, in the real window);
+#   - the start-up of the real window against a bare Qt window of the same size and timers, from
+#     exec to the X server's MapNotify of the program's own window (no polling), alternating the
+#     two programs round by round;
+#   - the idle cost over 10 s on the start and the map panel, in CPU time of the whole process
+#     (every thread that ran in the window, also those that ended in it), against the bare window;
+#   - the typing rhythm of a message in the real window against its designed time.
+# A figure over its limit is reported as such; the script then exits with 1.
 # Needs Xvfb and xdotool (installed if missing). Usage: bench/run.sh [build-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,22 +16,31 @@ bash scripts/setup.sh
 command -v xdotool > /dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool > /dev/null
 build=${1:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" --target luminacle3 refresh_bench bare_window typing_bench > /dev/null
+cmake --build "$build" --target luminacle3 refresh_bench bare_window typing_bench map_time > /dev/null
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1024x768x24 > /dev/null 2>&1 &
 xvfb=$!
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; pkill -P $$ 2>/dev/null; rm -rf "$work"' EXIT
+started=()
+cleanup() {
+  for p in "${started[@]}"; do kill "$p" 2> /dev/null || true; done
+  kill $xvfb 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 sleep 1
 
-echo "== status refresh"
-"$build/bench/refresh_bench" --benchmark_min_time=0.5
+failed=()
+over() { failed+=("$1"); }
+
+echo "== status refresh (per 10 ms tick)"
+"$build/bench/refresh_bench" --benchmark_min_time=0.5 --benchmark_color=false 2> /dev/null || over "status refresh"
 
 # A copy of the program with a mid-game save, so the run touches no real save.
 cp -r "$build/luminacle3" "$build/dat" "$build/cg" "$work/"
-python3 - "$work/dat/my.dat" <<'PY'
+python3 - "$work/dat/my.dat" << 'PY'
 import sys
 p = sys.argv[1]
 lines = open(p, 'rb').read().split(b'\r\n')[:-1]
@@ -36,45 +52,56 @@ for a in (3, 4, 5):
 open(p, 'wb').write(b'\r\n'.join(lines) + b'\r\n')
 PY
 
-# CPU time of every thread of a process, in nanoseconds.
-cpu_ns() { local s=0 f; for f in /proc/$1/task/*/schedstat; do s=$((s + $(awk '{print $1}' "$f"))); done; echo $s; }
-mapped_ms() {  # start-up: exec until the window is mapped
-  local name=$1; shift
-  local t0=$(date +%s%N)
-  "$@" > /dev/null 2>&1 &
-  local pid=$!
-  until xdotool search --onlyvisible --name "$name" > /dev/null 2>&1; do sleep 0.002; done
-  local t1=$(date +%s%N)
-  kill $pid; wait $pid 2>/dev/null || true
-  echo $(( (t1 - t0) / 1000000 ))
+ratio_check() {  # name figure-game figure-bare limit: prints the ratio, records a figure over it
+  local r
+  r=$(awk -v g="$2" -v b="$3" 'BEGIN {printf "%.2f", g / (b > 0 ? b : 1)}')
+  if awk -v r="$r" -v l="$4" 'BEGIN {exit !(r > l)}'; then
+    echo "$1: ratio $r (limit $4): OVER THE LIMIT"
+    over "$1"
+  else
+    echo "$1: ratio $r (limit $4)"
+  fi
 }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-echo "== start-up (median of 5, ms)"
-bare_start=$(for i in 1 2 3 4 5; do mapped_ms "bare window" "$build/bench/bare_window"; done | median)
-game_start=$(for i in 1 2 3 4 5; do mapped_ms "ルミナクル３" "$work/luminacle3"; done | median)
-echo "bare window $bare_start ms, game $game_start ms, ratio $(awk "BEGIN {printf \"%.2f\", $game_start / $bare_start}") (limit 1.5)"
+echo "== start-up: exec to MapNotify of the window (ms, 11 alternated rounds each)"
+"$build/bench/map_time" 11 "$build/bench/bare_window" "$work/luminacle3" | tee "$work/start.txt"
+bare_start=$(awk 'NR == 1 {print $3}' "$work/start.txt")
+game_start=$(awk 'NR == 2 {print $3}' "$work/start.txt")
+ratio_check "start-up (medians)" "$game_start" "$bare_start" 1.5
 
-echo "== idle cost over 10 s (CPU time in ms, all threads)"
+echo "== idle cost over 10 s (CPU time of the whole process, ms)"
+tick=$(getconf CLK_TCK)
+# utime + stime of the process: its live threads and every thread that has ended.
+cpu_ms() { awk -v hz="$tick" '{sub(/^.*\) /, ""); print ($12 + $13) * 1000 / hz}' "/proc/$1/stat"; }
 "$build/bench/bare_window" > /dev/null 2>&1 &
 bare=$!
+started+=($bare)
 "$work/luminacle3" > /dev/null 2>&1 &
 game=$!
+started+=($game)
 sleep 2
 measure() {
-  local b0=$(cpu_ns $bare) g0=$(cpu_ns $game)
+  local b0 g0 b1 g1
+  b0=$(cpu_ms $bare) g0=$(cpu_ms $game)
   sleep 10
-  local b1=$(cpu_ns $bare) g1=$(cpu_ns $game)
-  local b=$(((b1 - b0) / 1000000)) g=$(((g1 - g0) / 1000000))
-  echo "$1: bare window $b, game $g, ratio $(awk "BEGIN {printf \"%.2f\", ($g + 0.0001) / ($b > 0 ? $b : 1)}") (limit 1.5)"
+  b1=$(cpu_ms $bare) g1=$(cpu_ms $game)
+  local b=$((b1 - b0)) g=$((g1 - g0))
+  echo -n "  bare window $b ms, game $g ms; "
+  ratio_check "idle cost, $1" "$g" "$b" 1.5
 }
 measure "start panel"
 win=$(xdotool search --onlyvisible --name "ルミナクル３" | head -1)
-xdotool mousemove --window "$win" 350 172 click 1  # コンティニュー
+xdotool mousemove --window "$win" 350 172 click 1  # コンティニュー, which plays a cue
 sleep 1
 measure "map panel"
-kill $bare $game 2>/dev/null || true
-wait $bare $game 2>/dev/null || true
+kill $bare $game 2> /dev/null || true
+wait $bare $game 2> /dev/null || true
 
 echo "== typing"
-"$build/bench/typing_bench"
+"$build/bench/typing_bench" 2> /dev/null || over "typing"
+
+if ((${#failed[@]})); then
+  echo "== OVER THE LIMIT: ${failed[*]}"
+  exit 1
+fi
+echo "== every figure within its limit"

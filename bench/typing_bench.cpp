@@ -1,6 +1,7 @@
-// Types two messages of 40 double-byte characters in the real window and reports how long the
-// first took from its start to the start of the second, against the designed 41 steps of 10 ms
-// plus the 700 ms pause (1110 ms).
+// Types two messages in the real window and reports how long the first took from its start to
+// the start of the second, against its designed time: one 10 ms step per two bytes shown (from
+// none to all of them) and then the pause of msg_wait. Over 1.1 times the design it says so and
+// exits with 1.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -35,7 +36,6 @@ int main(int argc, char** argv) {
   fe.top()->show();
   std::string text;
   text::from_utf8("ライズはゆめの国の奥で、きらきら光る小さな星のかけらを見つけた。とてもうれしい！！", text);
-  if (text.size() != 80) std::fprintf(stderr, "message is %zu bytes, not 80\n", text.size());
   int result = 0;
   QTimer::singleShot(300, [&] {
     fe.dispatch([&] {
@@ -54,10 +54,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "transcript has %zu messages\n", ms.size());
       result = 2;
     } else {
+      // The typewriter shows 0, 2, 4, ... bytes, one step each, until the whole text is out.
+      const long steps = static_cast<long>(text.size() + 1) / 2 + 1;
+      const long designed = 10 * steps + g->my.msg_wait;
+      const long limit = designed + designed / 10;
       const long took = ms[1] - ms[0];
-      std::printf("first message took %ld ms (designed 1110 ms, limit 1221 ms): %.3f of the design\n", took,
-                  took / 1110.0);
-      result = took <= 1221 ? 0 : 1;
+      std::printf("first message (%zu bytes) took %ld ms (designed %ld ms = %ld steps of 10 ms + %d ms, limit %ld ms): "
+                  "%.3f of the design%s\n",
+                  text.size(), took, designed, steps, g->my.msg_wait, limit, took / static_cast<double>(designed),
+                  took <= limit ? "" : ": OVER THE LIMIT");
+      result = took <= limit ? 0 : 1;
     }
     fe.top()->close();
     app.quit();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/frontend.h"
@@ -141,4 +142,71 @@ TEST_F(Window, ACloseDuringAHandlerWaitsForItToReturn) {
   for (int i = 0; i < 20 && fe->top()->isVisible(); ++i) QCoreApplication::processEvents();
   EXPECT_FALSE(fe->top()->isVisible());
   EXPECT_EQ(saved().money, 140);
+}
+
+// Labels on a hidden panel are sized only once they show; a change made while hidden and one
+// made after must still leave the screen exactly as a full repaint would paint it.
+TEST_F(Window, LabelsChangedWhileHiddenRepaintCleanly) {
+  open(hero());
+  ui::Form& f = game->form;
+  ui::Component* label = &f.Label22;  // sized by its caption
+  ASSERT_EQ(label->width(), 0);
+  auto on_screen = [&] {
+    QCoreApplication::processEvents();
+    return fe->top()->screen()->grabWindow(fe->top()->winId()).toImage();
+  };
+  const struct {
+    const char* what;
+    std::string hidden_caption, shown_caption;
+  } cases[] = {
+      {"long while hidden, short once shown", std::string(60, 'W'), "i"},
+      {"short while hidden, long once shown", "i", std::string(60, 'W')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.start_box.set_visible(false);
+    fe->sync();
+    label->set_caption(c.hidden_caption);
+    fe->sync();
+    f.start_box.set_visible(true);
+    fe->sync();
+    on_screen();
+    label->set_caption(c.shown_caption);
+    fe->sync();
+    const QImage incremental = on_screen();
+    const QImage fresh = fe->top()->grab().toImage().convertToFormat(incremental.format());
+    EXPECT_TRUE(incremental == fresh) << "stale pixels left by the earlier caption";
+  }
+}
+
+// Widgets on hidden panels are brought up to date when their panel shows (or when asked for):
+// changes made meanwhile are never lost.
+TEST_F(Window, WidgetsChangedOnAHiddenPanelShowTheirLatestState) {
+  open(hero());
+  ui::Form& f = game->form;
+  ASSERT_FALSE(f.map_box.visible());
+  auto* map3 = qobject_cast<QPushButton*>(w(f.map3));
+  ASSERT_NE(map3, nullptr);
+  f.map3.set_caption("X1");
+  f.map3.set_visible(true);
+  f.map3.move_to(4, 40);
+  f.map2.set_visible(false);
+  fe->sync();
+  f.map3.set_caption("X2");  // a second change while still hidden
+  fe->sync();
+
+  f.start_box.set_visible(false);
+  f.map_box.set_visible(true);
+  fe->sync();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(map3->isVisible());
+  EXPECT_EQ(map3->text(), QStringLiteral("X2"));
+  EXPECT_EQ(map3->geometry(), QRect(4, 40, 89, 25));
+  EXPECT_FALSE(w(f.map2)->isVisible());
+
+  f.map_box.set_visible(false);
+  fe->sync();
+  f.map4.set_caption("Y");
+  fe->sync();
+  EXPECT_EQ(qobject_cast<QPushButton*>(w(f.map4))->text(), QStringLiteral("Y")) << "asked for while hidden";
 }

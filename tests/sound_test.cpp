@@ -1,40 +1,32 @@
-// The sound cues: the one-channel queue, the wave decoder, format conversion, the generated
-// cue files and the real (dummy-driver) SDL device.
+// The sound cues: the mixer's thread and its one-channel queue (on a fake sound system), SDL's
+// loading and playing of wave files (on its dummy and disk drivers), and the generated cue files.
+#include <SDL.h>
 #include <gtest/gtest.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/sdl_audio.h"
 #include "platform/mixer.h"
 
 namespace fs = std::filesystem;
-using platform::AudioFormat;
-using platform::decode_wav;
+using platform::AudioBackend;
 using platform::Mixer;
-using platform::Wave;
 using Samples = std::vector<std::int16_t>;
 
-namespace platform {
-void PrintTo(const AudioFormat& f, std::ostream* os) { *os << f.rate << " Hz x" << f.channels; }
-}  // namespace platform
-
 namespace {
-
-// <chrono> cannot be compiled with the game's code page, so the monotonic clock comes from POSIX.
-double now_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
-}
 
 // ---- building wave files byte by byte -------------------------------------------------------
 
@@ -77,6 +69,9 @@ std::string pcm16(const Samples& v) {
 std::string wav16(const Samples& v, int rate = 22050, int channels = 1) {
   return riff(chunk("fmt ", fmt_body(1, channels, rate, 16)) + chunk("data", pcm16(v)));
 }
+std::string wav8(const std::string& samples, int rate) {
+  return riff(chunk("fmt ", fmt_body(1, 1, rate, 8)) + chunk("data", samples));
+}
 
 std::string read_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -104,275 +99,458 @@ class TempDir {
   fs::path path_;
 };
 
-// Records every buffer handed to the sound card.
-struct FakeDevice : platform::AudioDevice {
-  FakeDevice(AudioFormat f, std::vector<Samples>* log) : f_(f), log_(log) {}
-  AudioFormat format() const override { return f_; }
-  void queue(const Samples& s) override { log_->push_back(s); }
-  AudioFormat f_;
-  std::vector<Samples>* log_;
+// Sets an environment variable for one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
 };
 
-struct MixerFixture : testing::Test {
-  Mixer make_mixer(AudioFormat f = {}) { return Mixer(std::make_unique<FakeDevice>(f, &queued)); }
-  TempDir dir;
-  std::vector<Samples> queued;
+// A wave as SDL decodes it, as 16-bit samples.
+struct AudioFormat {
+  int rate = 0, channels = 0;
+  friend bool operator==(const AudioFormat&, const AudioFormat&) = default;
 };
-
-Samples ramp(int n, int start, int step) {
-  Samples v(n);
-  for (int i = 0; i < n; ++i) v[i] = static_cast<std::int16_t>(start + i * step);
-  return v;
+void PrintTo(const AudioFormat& f, std::ostream* os) { *os << f.rate << " Hz x" << f.channels; }
+struct Wave {
+  AudioFormat format;
+  Samples samples;
+  std::size_t frames() const { return format.channels > 0 ? samples.size() / format.channels : 0; }
+};
+std::optional<Wave> decode_wav(const std::string& bytes) {
+  SDL_AudioSpec spec{};
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buf, &len))
+    return std::nullopt;
+  Wave w{{spec.freq, spec.channels}, {}};
+  if (spec.format == AUDIO_S16LSB)
+    w.samples.assign(reinterpret_cast<std::int16_t*>(buf), reinterpret_cast<std::int16_t*>(buf) + len / 2);
+  SDL_FreeWAV(buf);
+  if (spec.format != AUDIO_S16LSB) return std::nullopt;
+  return w;
 }
+
+// ---- a fake sound system --------------------------------------------------------------------
+
+// Waits for `done` under the record's lock, for five seconds at most (a stuck thread fails the
+// test instead of hanging it).
+template <class Pred>
+bool wait_for(std::mutex& m, std::condition_variable& cv, Pred done) {
+  std::unique_lock lock(m);
+  return cv.wait_for(lock, std::chrono::seconds(5), done);
+}
+
+// A door one call of the fake stops at until the test opens it.
+struct Gate {
+  std::mutex m;
+  std::condition_variable cv;
+  bool opened = false, reached = false;
+  void pass() {
+    std::unique_lock lock(m);
+    reached = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return opened; });
+  }
+  bool wait_reached() {
+    return wait_for(m, cv, [&] { return reached; });
+  }
+  void open() {
+    std::lock_guard lock(m);
+    opened = true;
+    cv.notify_all();
+  }
+};
+
+// What the fake saw, shared with the test (it may outlive the mixer on a detached thread).
+struct Record {
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<std::string> loaded, queued;
+  int opens = 0, closes = 0;
+  bool ended = false;
+  std::thread::id start_thread, end_thread;
+
+  template <class Pred>
+  bool wait(Pred done) {
+    return wait_for(m, cv, done);
+  }
+  std::vector<std::string> queued_now() {
+    std::lock_guard lock(m);
+    return queued;
+  }
+};
+
+struct FakeSetup {
+  bool starts = true;                        // the sound system starts
+  bool has_device = true;                    // a device can be opened
+  std::shared_ptr<Gate> at_start, at_queue;  // gates the first such call waits at, if set
+};
+
+// Waves are their file names; a name starting "bad" cannot be loaded.
+class FakeBackend final : public AudioBackend {
+ public:
+  FakeBackend(std::shared_ptr<Record> r, FakeSetup s) : r_(std::move(r)), s_(std::move(s)) {}
+  ~FakeBackend() override {
+    std::lock_guard lock(r_->m);
+    r_->ended = true;
+    r_->end_thread = std::this_thread::get_id();
+    r_->cv.notify_all();
+  }
+  bool start() override {
+    {
+      std::lock_guard lock(r_->m);
+      r_->start_thread = std::this_thread::get_id();
+    }
+    if (s_.at_start) std::exchange(s_.at_start, nullptr)->pass();
+    return s_.starts;
+  }
+  std::unique_ptr<const Wave> load(const std::string& path) override {
+    note([&] { r_->loaded.push_back(path); });
+    if (path.rfind("bad", 0) == 0) return nullptr;
+    auto w = std::make_unique<Named>();
+    w->name = path;
+    return w;
+  }
+  bool open() override {
+    if (!s_.has_device) return false;
+    if (!open_) note([&] { ++r_->opens; });
+    open_ = true;
+    return true;
+  }
+  bool queue(const Wave& w) override {
+    if (s_.at_queue) std::exchange(s_.at_queue, nullptr)->pass();
+    note([&] { r_->queued.push_back(static_cast<const Named&>(w).name); });
+    return true;
+  }
+  bool busy() override { return false; }
+  void close() override {
+    if (open_) note([&] { ++r_->closes; });
+    open_ = false;
+  }
+
+ private:
+  struct Named : Wave {
+    std::string name;
+  };
+  template <class F>
+  void note(F f) {
+    std::lock_guard lock(r_->m);
+    f();
+    r_->cv.notify_all();
+  }
+  std::shared_ptr<Record> r_;
+  FakeSetup s_;
+  bool open_ = false;
+};
+
+struct MixerTest : testing::Test {
+  std::unique_ptr<Mixer> make(FakeSetup s = {}, Mixer::Options o = {}) {
+    return std::make_unique<Mixer>(std::make_unique<FakeBackend>(record, std::move(s)), o);
+  }
+  std::shared_ptr<Record> record = std::make_shared<Record>();
+};
+
+using Names = std::vector<std::string>;
 
 }  // namespace
 
-// ---- the queue ----------------------------------------------------------------------------
+// ---- the mixer's thread ---------------------------------------------------------------------
 
-// Each cue reaches the device whole, as its own buffer, in the order the game asked for it: the
-// cues follow one another on one channel rather than being summed on top of each other.
-TEST_F(MixerFixture, CuesQueueWholeAndInCallOrder) {
-  const Samples a(100, 1000), b(50, -2000), c = ramp(30, -300, 20);
-  write_bytes(dir / "a.wav", wav16(a));
-  write_bytes(dir / "b.wav", wav16(b));
-  write_bytes(dir / "c.wav", wav16(c));
-  Mixer mixer = make_mixer();
-
-  EXPECT_TRUE(mixer.open(dir / "a.wav"));
-  EXPECT_TRUE(queued.empty()) << "opening a wave must not play it";
-
-  for (const char* name : {"a.wav", "b.wav", "a.wav", "c.wav", "c.wav"}) EXPECT_TRUE(mixer.play(dir / name));
-  const std::vector<Samples> expected = {a, b, a, c, c};
-  EXPECT_EQ(queued, expected);
+// Each cue reaches the device whole, in the order the game asked for it: one channel, one queue.
+TEST_F(MixerTest, CuesReachTheDeviceInCallOrder) {
+  auto mixer = make();
+  EXPECT_TRUE(mixer->open("a"));
+  for (const char* name : {"a", "b", "a", "c", "c"}) EXPECT_TRUE(mixer->play(name));
+  ASSERT_TRUE(mixer->drain(5000));
+  EXPECT_EQ(record->queued_now(), (Names{"a", "b", "a", "c", "c"})) << "opening a wave must not play it";
+  std::lock_guard lock(record->m);
+  EXPECT_EQ(record->loaded, (Names{"a", "a", "b", "a", "c", "c"})) << "every cue reads its file anew";
+  EXPECT_EQ(record->opens, 1);
 }
 
-TEST_F(MixerFixture, CueIsConvertedToTheDeviceFormat) {
-  write_bytes(dir / "a.wav", wav16(Samples(100, 1000)));
-  write_bytes(dir / "s.wav", wav16({300, -100, 300, -100}, 11025, 2));
-  Mixer mixer = make_mixer({44100, 2});
-  ASSERT_TRUE(mixer.play(dir / "a.wav"));
-  ASSERT_TRUE(mixer.play(dir / "s.wav"));
-  ASSERT_EQ(queued.size(), 2u);
-  EXPECT_EQ(queued[0], Samples(400, 1000));  // 100 frames at 22050 -> 200 stereo frames at 44100
-  EXPECT_EQ(queued[1].size(), 16u);          // 2 frames at 11025 -> 8 stereo frames
+// A cue that cannot be loaded is skipped silently and the next good one still plays; without a
+// device nothing plays, every cue tries the device again, and nothing fails.
+TEST_F(MixerTest, UnplayableCuesAndAMissingDeviceAreSilent) {
+  {
+    auto mixer = make();
+    for (const char* name : {"good", "bad.wav", "good", "bad2", "good"}) EXPECT_TRUE(mixer->play(name));
+    ASSERT_TRUE(mixer->drain(5000));
+    EXPECT_EQ(record->queued_now(), (Names{"good", "good", "good"}));
+  }
+  record = std::make_shared<Record>();
+  FakeSetup no_device;
+  no_device.has_device = false;
+  auto mixer = make(no_device);
+  for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(mixer->play(name));
+  ASSERT_TRUE(mixer->drain(5000));
+  EXPECT_TRUE(record->queued_now().empty());
 }
 
-// A cue that cannot be played is skipped silently, and the next good cue still plays.
-TEST_F(MixerFixture, UnplayableCueIsSkippedAndTheGameGoesOn) {
-  const Samples good(40, 500);
-  write_bytes(dir / "good.wav", wav16(good));
-  struct Case {
+TEST_F(MixerTest, WithoutASoundSystemEverythingIsSilent) {
+  Mixer none(nullptr);
+  EXPECT_FALSE(none.open("a"));
+  EXPECT_FALSE(none.play("a"));
+  EXPECT_FALSE(none.release());
+  EXPECT_FALSE(none.drain(10));
+
+  FakeSetup broken;
+  broken.starts = false;
+  auto mixer = make(broken);
+  EXPECT_TRUE(mixer->open("a"));
+  EXPECT_TRUE(mixer->play("a"));
+  ASSERT_TRUE(mixer->drain(5000));
+  std::lock_guard lock(record->m);
+  EXPECT_TRUE(record->loaded.empty());
+  EXPECT_EQ(record->opens, 0);
+}
+
+// The sound system starts on the mixer's thread: the window's thread posts its cues while the
+// start still hangs, and they play in order once it is over.
+TEST_F(MixerTest, NeverWaitsForTheSoundSystemToStart) {
+  FakeSetup slow;
+  slow.at_start = std::make_shared<Gate>();
+  auto gate = slow.at_start;
+  auto mixer = make(slow);
+  ASSERT_TRUE(gate->wait_reached());
+  EXPECT_TRUE(mixer->open("1"));
+  EXPECT_TRUE(mixer->play("a"));
+  EXPECT_TRUE(mixer->play("b"));
+  EXPECT_NE(record->start_thread, std::this_thread::get_id());
+  gate->open();
+  ASSERT_TRUE(mixer->drain(5000));
+  EXPECT_EQ(record->queued_now(), (Names{"a", "b"}));
+}
+
+// While the device is stuck, requests wait up to the queue's capacity; the ones beyond it are
+// dropped, not waited for, and the ones kept still play in order.
+TEST_F(MixerTest, FullQueueDropsNewCues) {
+  FakeSetup stuck;
+  stuck.at_queue = std::make_shared<Gate>();
+  auto gate = stuck.at_queue;
+  Mixer::Options o;
+  o.capacity = 4;
+  auto mixer = make(stuck, o);
+  ASSERT_TRUE(mixer->play("first"));
+  ASSERT_TRUE(gate->wait_reached());  // the thread holds "first" and waits inside the device
+  for (const char* name : {"c1", "c2", "c3", "c4"}) EXPECT_TRUE(mixer->play(name)) << name;
+  EXPECT_FALSE(mixer->play("c5"));
+  EXPECT_FALSE(mixer->open("c6"));
+  EXPECT_FALSE(mixer->release());
+  gate->open();
+  ASSERT_TRUE(mixer->drain(5000));
+  EXPECT_TRUE(mixer->play("after"));  // room again
+  ASSERT_TRUE(mixer->drain(5000));
+  EXPECT_EQ(record->queued_now(), (Names{"first", "c1", "c2", "c3", "c4", "after"}));
+}
+
+// After a quiet spell the device is let go, and the next cue takes it again.
+TEST_F(MixerTest, QuietDeviceIsLetGoAndTakenAgain) {
+  Mixer::Options o;
+  o.quiet_ms = 0;
+  auto mixer = make({}, o);
+  ASSERT_TRUE(mixer->play("a"));
+  ASSERT_TRUE(record->wait([&] { return record->closes == 1; }));
+  ASSERT_TRUE(mixer->play("b"));
+  ASSERT_TRUE(record->wait([&] { return record->closes == 2; }));
+  std::lock_guard lock(record->m);
+  EXPECT_EQ(record->opens, 2);
+  EXPECT_EQ(record->queued, (Names{"a", "b"}));
+}
+
+// Closing the mixer ends its thread, which shuts the sound system down on itself.
+TEST_F(MixerTest, ShutdownEndsTheThread) {
+  auto mixer = make();
+  for (const char* name : {"a", "b"}) mixer->play(name);
+  mixer->drain(5000);
+  mixer.reset();
+  std::lock_guard lock(record->m);
+  EXPECT_TRUE(record->ended) << "the destructor returns once the thread is over";
+  EXPECT_EQ(record->end_thread, record->start_thread);
+  EXPECT_NE(record->end_thread, std::this_thread::get_id());
+}
+
+// A device that hangs does not hold the exit: the destructor gives up after its bound and
+// leaves the thread behind; the cues still waiting are dropped, and the thread ends on its own
+// once the device returns.
+TEST_F(MixerTest, ShutdownDoesNotWaitForAHungDevice) {
+  FakeSetup stuck;
+  stuck.at_queue = std::make_shared<Gate>();
+  auto gate = stuck.at_queue;
+  Mixer::Options o;
+  o.shutdown_ms = 20;
+  auto mixer = make(stuck, o);
+  for (const char* name : {"first", "a", "b"}) mixer->play(name);
+  ASSERT_TRUE(gate->wait_reached());
+  mixer.reset();
+  {
+    std::lock_guard lock(record->m);
+    EXPECT_FALSE(record->ended);
+  }
+  gate->open();
+  ASSERT_TRUE(record->wait([&] { return record->ended; }));
+  EXPECT_EQ(record->queued_now(), (Names{"first"}));
+}
+
+// ---- SDL: loading ---------------------------------------------------------------------------
+
+struct SdlTest : testing::Test {
+  SdlTest() : driver("SDL_AUDIODRIVER", "dummy") {}
+  ScopedEnv driver;
+  TempDir dir;
+};
+
+// What cannot be played is refused, without a crash and without reading a file too big to be
+// a cue; a good file next to them loads.
+TEST_F(SdlTest, RefusesFilesItCannotPlay) {
+  auto sdl = open_sdl_audio();
+  ASSERT_TRUE(sdl->start());
+  const std::string good = wav16(Samples(40, 500));
+  const struct {
     const char* what;
     std::function<void(const fs::path&)> make;  // creates (or not) the file at the path
-  };
-  const Case cases[] = {
+  } cases[] = {
       {"missing", [](const fs::path&) {}},
       {"empty file", [](const fs::path& p) { write_bytes(p, ""); }},
       {"not a wave", [](const fs::path& p) { write_bytes(p, "this is not a wave file at all"); }},
-      {"float samples",
+      {"header only", [](const fs::path& p) { write_bytes(p, riff("")); }},
+      {"no data", [](const fs::path& p) { write_bytes(p, riff(chunk("fmt ", fmt_body(1, 1, 22050, 16)))); }},
+      {"cut in the format", [&](const fs::path& p) { write_bytes(p, good.substr(0, 30)); }},
+      {"no channels",
        [](const fs::path& p) {
-         write_bytes(p,
-                     riff(chunk("fmt ", fmt_body(3, 1, 22050, 32)) + chunk("data", std::string(64, '\0'))));
+         write_bytes(p, riff(chunk("fmt ", fmt_body(1, 0, 22050, 16, 2)) + chunk("data", pcm16({1, 2}))));
        }},
-      {"cut in the data", [&](const fs::path& p) { write_bytes(p, wav16(good).substr(0, 60)); }},
+      {"rate 0",
+       [](const fs::path& p) {
+         write_bytes(p, riff(chunk("fmt ", fmt_body(1, 1, 0, 16)) + chunk("data", pcm16({1, 2}))));
+       }},
       {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    queued.clear();
-    const fs::path bad = dir.path() / (std::string(c.what) + ".wav");
-    c.make(bad);
-    Mixer mixer = make_mixer();
-    EXPECT_FALSE(mixer.open(bad.string()));
-    EXPECT_TRUE(mixer.play(dir / "good.wav"));
-    EXPECT_FALSE(mixer.play(bad.string()));
-    EXPECT_TRUE(mixer.play(dir / "good.wav"));
-    EXPECT_EQ(queued, (std::vector<Samples>{good, good}));
-  }
-}
-
-TEST_F(MixerFixture, WithoutADeviceEverythingIsSilent) {
-  write_bytes(dir / "good.wav", wav16(Samples(40, 500)));
-  Mixer none(nullptr);
-  EXPECT_FALSE(none.has_device());
-  EXPECT_FALSE(none.open(dir / "good.wav"));
-  EXPECT_FALSE(none.play(dir / "good.wav"));
-  none.release();
-
-  Mixer unusable = make_mixer({0, 0});  // a device that reports no usable format
-  EXPECT_FALSE(unusable.play(dir / "good.wav"));
-  EXPECT_TRUE(queued.empty());
-}
-
-// Released waves are loaded again from their files on the next cue.
-TEST_F(MixerFixture, ReleaseDropsHeldWaves) {
-  write_bytes(dir / "a.wav", wav16(Samples(10, 1)));
-  Mixer mixer = make_mixer();
-  ASSERT_TRUE(mixer.play(dir / "a.wav"));
-  write_bytes(dir / "a.wav", wav16(Samples(20, 2)));
-  mixer.release();
-  ASSERT_TRUE(mixer.play(dir / "a.wav"));
-  ASSERT_EQ(queued.size(), 2u);
-  EXPECT_EQ(queued[1], Samples(20, 2));
-}
-
-// ---- decoding -------------------------------------------------------------------------------
-
-TEST(DecodeWav, RejectsMalformedBytes) {
-  const std::string fmt = chunk("fmt ", fmt_body(1, 1, 22050, 16));
-  const std::string data = chunk("data", pcm16({1, 2, 3, 4}));
-  std::string huge_data = "data";
-  put32(huge_data, 0xFFFFFFFFu);
-  huge_data += "abcd";
-  std::string huge_junk = "JUNK";
-  put32(huge_junk, 0xFFFFFFF0u);
-  std::string not_wave = riff(fmt + data);
-  not_wave.replace(8, 4, "AVI ");
-  std::string extensible_float = fmt_body(0xFFFE, 1, 22050, 16);
-  put16(extensible_float, 22);
-  put16(extensible_float, 16);
-  put32(extensible_float, 4);
-  put16(extensible_float, 3);  // IEEE float sub-format
-  extensible_float += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
-
-  const struct {
-    const char* what;
-    std::string bytes;
-  } cases[] = {
-      {"empty", ""},
-      {"RIFF only", "RIFF"},
-      {"header only", riff("")},
-      {"big-endian RIFX", "RIFX" + riff(fmt + data).substr(4)},
-      {"not WAVE", not_wave},
-      {"no fmt", riff(data)},
-      {"no data", riff(fmt)},
-      {"fmt too short", riff(chunk("fmt ", fmt_body(1, 1, 22050, 16).substr(0, 14)) + data)},
-      {"ADPCM", riff(chunk("fmt ", fmt_body(2, 1, 22050, 4, 256)) + data)},
-      {"float", riff(chunk("fmt ", fmt_body(3, 1, 22050, 32)) + data)},
-      {"extensible float", riff(chunk("fmt ", extensible_float) + data)},
-      {"no channels", riff(chunk("fmt ", fmt_body(1, 0, 22050, 16, 2)) + data)},
-      {"three channels", riff(chunk("fmt ", fmt_body(1, 3, 22050, 16)) + data)},
-      {"24-bit", riff(chunk("fmt ", fmt_body(1, 1, 22050, 24)) + data)},
-      {"12-bit", riff(chunk("fmt ", fmt_body(1, 1, 22050, 12, 2)) + data)},
-      {"rate 0", riff(chunk("fmt ", fmt_body(1, 1, 0, 16)) + data)},
-      {"rate 4 GHz", riff(chunk("fmt ", fmt_body(1, 1, 0xFFFFFFFFu, 16)) + data)},
-      {"block align wrong", riff(chunk("fmt ", fmt_body(1, 2, 22050, 16, 2)) + data)},
-      {"data larger than the file", riff(fmt + huge_data)},
-      {"junk chunk larger than the file", riff(huge_junk + fmt + data)},
-      {"chunk header cut", riff(fmt).append("dat")},
-  };
-  for (const auto& c : cases) EXPECT_EQ(decode_wav(c.bytes), std::nullopt) << c.what;
-}
-
-TEST(DecodeWav, DecodesPcmVariants) {
-  const std::string fmt16 = chunk("fmt ", fmt_body(1, 1, 22050, 16));
-  const std::string data = chunk("data", pcm16({-32768, -1, 0, 32767}));
-  std::string extensible = fmt_body(0xFFFE, 1, 22050, 16);
-  put16(extensible, 22);
-  put16(extensible, 16);
-  put32(extensible, 4);
-  put16(extensible, 1);  // PCM sub-format
-  extensible += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
-  std::string riff_size_too_big = riff(fmt16 + data);
-  riff_size_too_big[4] = '\x7f';
-
-  const struct {
-    const char* what;
-    std::string bytes;
-    AudioFormat format;
-    Samples samples;
-  } cases[] = {
-      {"16-bit mono", riff(fmt16 + data), {22050, 1}, {-32768, -1, 0, 32767}},
-      {"8-bit unsigned",
-       riff(chunk("fmt ", fmt_body(1, 1, 8000, 8)) + chunk("data", std::string("\x00\x80\xff", 3))),
-       {8000, 1},
-       {-32768, 0, 32512}},
-      {"16-bit stereo",
-       riff(chunk("fmt ", fmt_body(1, 2, 44100, 16)) + chunk("data", pcm16({1, -1, 2, -2}))),
-       {44100, 2},
-       {1, -1, 2, -2}},
-      {"odd chunk padded before data",
-       riff(fmt16 + chunk("LIST", "abc") + data),
-       {22050, 1},
-       {-32768, -1, 0, 32767}},
-      {"data before fmt", riff(data + fmt16), {22050, 1}, {-32768, -1, 0, 32767}},
-      {"extensible PCM", riff(chunk("fmt ", extensible) + data), {22050, 1}, {-32768, -1, 0, 32767}},
-      {"RIFF size larger than the file", riff_size_too_big, {22050, 1}, {-32768, -1, 0, 32767}},
-      {"partial last frame dropped",
-       riff(chunk("fmt ", fmt_body(1, 2, 22050, 16)) + chunk("data", pcm16({5, 6, 7}))),
-       {22050, 2},
-       {5, 6}},
-      {"no samples", riff(fmt16 + chunk("data", "")), {22050, 1}, {}},
+      {"over the size limit",
+       [&](const fs::path& p) {
+         write_bytes(p, good);
+         fs::resize_file(p, Mixer::kMaxFileBytes + 1);  // sparse: nothing is written
+       }},
+      {"over the length limit",
+       [](const fs::path& p) {
+         write_bytes(p, wav8(std::string(1000 * (Mixer::kMaxSeconds + 1), '\x90'), 1000));
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::optional<Wave> w = decode_wav(c.bytes);
-    ASSERT_TRUE(w.has_value());
-    EXPECT_EQ(w->format, c.format);
-    EXPECT_EQ(w->samples, c.samples);
+    const fs::path bad = dir.path() / (std::string(c.what) + ".wav");
+    c.make(bad);
+    EXPECT_EQ(sdl->load(bad.string()), nullptr);
   }
+  write_bytes(dir / "good.wav", good);
+  EXPECT_NE(sdl->load(dir / "good.wav"), nullptr);
+  write_bytes(dir / "long.wav", wav8(std::string(1000 * Mixer::kMaxSeconds, '\x90'), 1000));
+  EXPECT_NE(sdl->load(dir / "long.wav"), nullptr) << "a cue at the length limit";
 }
 
-// Any bytes are safe: every cut of a valid file is refused, and random damage never reads out of
-// bounds (the sanitizers watch) nor yields a wave that breaks its own invariants.
-TEST(DecodeWav, SurvivesTruncationAndRandomDamage) {
-  const std::string good = riff(chunk("fmt ", fmt_body(1, 2, 22050, 16)) + chunk("LIST", "odd") +
-                                chunk("data", pcm16(ramp(64, -1000, 37))));
-  ASSERT_TRUE(decode_wav(good).has_value());
-  for (std::size_t n = 0; n < good.size(); ++n)
-    EXPECT_EQ(decode_wav(good.substr(0, n)), std::nullopt) << "cut at " << n;
-
+// Random damage to a wave file never makes loading or playing it read out of bounds (the
+// sanitizers watch).
+TEST_F(SdlTest, DamagedFilesAreSafe) {
+  auto sdl = open_sdl_audio();
+  ASSERT_TRUE(sdl->start());
+  ASSERT_TRUE(sdl->open());
+  const std::string good = riff(chunk("fmt ", fmt_body(1, 2, 11025, 16)) + chunk("LIST", "odd") +
+                                chunk("data", pcm16(Samples(64, 700))));
   std::uint32_t state = 12345;
   auto next = [&] { return state = state * 1664525u + 1013904223u, state >> 8; };
-  for (int round = 0; round < 20000; ++round) {
+  const std::string path = dir / "damaged.wav";
+  for (int round = 0; round < 400; ++round) {
     std::string bytes = good;
     for (int k = 1 + next() % 4; k > 0; --k) bytes[next() % bytes.size()] = static_cast<char>(next());
     if (next() % 4 == 0) bytes.resize(next() % bytes.size());
-    const std::optional<Wave> w = decode_wav(bytes);
-    if (!w) continue;
-    ASSERT_TRUE(w->format.channels == 1 || w->format.channels == 2) << round;
-    ASSERT_GE(w->format.rate, 1000) << round;
-    ASSERT_EQ(w->samples.size() % w->format.channels, 0u) << round;
-    ASSERT_LE(w->samples.size(), bytes.size()) << round;
+    write_bytes(path, bytes);
+    if (auto w = sdl->load(path)) sdl->queue(*w);
   }
+  sdl->close();
 }
 
-// ---- conversion -----------------------------------------------------------------------------
+// ---- SDL: playing ---------------------------------------------------------------------------
 
-TEST(Convert, KeepsDurationAndLevelAcrossFormats) {
-  // A steady stereo signal, left 1200 and right -400, 441 frames at 44100 Hz (10 ms), or its mono
-  // counterpart 400; each channel must stay at its level whatever the rate.
-  const struct {
-    AudioFormat from, to;
-    std::size_t frames;  // expected output frames
-    Samples frame;       // expected value of every output frame
-  } cases[] = {
-      {{44100, 2}, {44100, 2}, 441, {1200, -400}},
-      {{44100, 2}, {22050, 1}, 221, {400}},
-      {{44100, 2}, {48000, 2}, 480, {1200, -400}},
-      {{44100, 1}, {22050, 2}, 221, {400, 400}},
-      {{44100, 1}, {11025, 1}, 110, {400}},
-      {{44100, 2}, {8000, 6}, 80, {1200, -400, 1200, -400, 1200, -400}},
+// The disk driver writes what the device plays to a file: cues of different formats come out
+// converted to the device's, whole, one after another, none mixed on top of another.
+TEST_F(SdlTest, DiskOutputHoldsTheCuesOneAfterAnother) {
+  const std::string out = dir / "out.raw";
+  ScopedEnv disk("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", out);
+  Samples stereo(2 * 750);
+  for (std::size_t i = 0; i < stereo.size(); ++i) stereo[i] = i % 2 ? -5000 : -7000;  // averages -6000
+  write_bytes(dir / "a.wav", wav16(Samples(1500, 4000)));              // the device's own format
+  write_bytes(dir / "b.wav", wav16(stereo, 11025, 2));                 // half the rate, stereo
+  write_bytes(dir / "c.wav", wav8(std::string(3000, '\xa8'), 44100));  // 8-bit, twice the rate: 10240
+  {
+    auto sdl = open_sdl_audio();
+    ASSERT_TRUE(sdl->start());
+    ASSERT_TRUE(sdl->open());
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "a.wav"}) {
+      auto w = sdl->load(dir / name);
+      ASSERT_NE(w, nullptr) << name;
+      ASSERT_TRUE(sdl->queue(*w)) << name;
+    }
+    for (int i = 0; i < 500 && sdl->busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(sdl->busy());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the last buffer reaches the file
+  }
+  const std::string raw = read_bytes(out);
+  ASSERT_GT(raw.size(), 4u * 1500 * 2);
+  // The device took the cues' own format (22050 Hz mono 16-bit). Cut the output into stretches
+  // of one level, ignoring the silence around them and the resampler's brief edges.
+  const std::vector<int> levels = {4000, -6000, 10240};
+  struct Stretch {
+    int level;
+    int length;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from.rate << "x" << c.from.channels << " -> " << c.to.rate << "x"
-                                    << c.to.channels);
-    Wave w{c.from, {}};
-    for (int i = 0; i < 441; ++i)
-      for (int ch = 0; ch < c.from.channels; ++ch)
-        w.samples.push_back(c.from.channels == 2 ? (ch ? -400 : 1200) : 400);
-    const Samples out = platform::convert(w, c.to);
-    ASSERT_EQ(out.size(), c.frames * c.to.channels);
-    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], c.frame[i % c.to.channels]) << i;
+  std::vector<Stretch> found;
+  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+    const int v = static_cast<std::int16_t>(static_cast<unsigned char>(raw[i]) |
+                                            static_cast<unsigned char>(raw[i + 1]) << 8);
+    int level = 0;
+    for (int l : levels)
+      if (std::abs(v - l) <= std::abs(l) / 20) level = l;
+    if (level == 0) continue;
+    if (!found.empty() && found.back().level == level)
+      ++found.back().length;
+    else
+      found.push_back({level, 1});
+  }
+  std::erase_if(found, [](const Stretch& s) { return s.length < 20; });
+  ASSERT_EQ(found.size(), 4u);
+  const int expected[] = {4000, -6000, 10240, 4000};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(found[k].level, expected[k]);
+    EXPECT_NEAR(found[k].length, 1500, 40) << "each cue whole, at the device's rate";
   }
 }
 
-TEST(Convert, InterpolatesBetweenSamples) {
-  const Wave w{{11025, 1}, {0, 1000, -1000, 3000}};
-  EXPECT_EQ(platform::convert(w, {22050, 1}), (Samples{0, 500, 1000, 0, -1000, 1000, 3000, 3000}));
-  EXPECT_EQ(platform::convert(w, {5513, 1}), (Samples{0, -1000}));
-  EXPECT_TRUE(platform::convert(Wave{{11025, 1}, {}}, {22050, 2}).empty());
-  EXPECT_TRUE(platform::convert(w, {0, 1}).empty());
+// The program's own path: the mixer's thread over SDL (dummy driver) plays the shipped cues,
+// and a sound system that cannot start leaves the game silent; neither hangs or fails.
+TEST_F(SdlTest, MixerPlaysTheShippedCues) {
+  for (const char* driver : {"dummy", "no-such-driver"}) {
+    SCOPED_TRACE(driver);
+    ScopedEnv env("SDL_AUDIODRIVER", driver);
+    Mixer mixer(open_sdl_audio());
+    const fs::path dat = fs::path(LUMINACLE3_BUILD_DIR) / "dat";
+    EXPECT_TRUE(mixer.open((dat / "1.wav").string()));
+    for (const char* name : {"1.wav", "on1.wav", "off1.wav", "item.wav", "walk.wav", "missing.wav"})
+      EXPECT_TRUE(mixer.play((dat / name).string())) << name;
+    EXPECT_TRUE(mixer.release());
+    EXPECT_TRUE(mixer.drain(10000));
+  }
 }
 
 // ---- the cues the game ships ----------------------------------------------------------------
@@ -423,24 +601,4 @@ TEST(BuiltCues, GeneratorIsDeterministic) {
   }
   EXPECT_NE(std::system((std::string("\"") + LUMINACLE3_WAVGEN + "\" 2>/dev/null").c_str()), 0)
       << "no folder given";
-}
-
-// ---- the real device ------------------------------------------------------------------------
-
-// With SDL's dummy driver (no sound card needed) the cues queue and play returns at once.
-TEST(SdlAudio, QueuesCuesWithoutWaiting) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::unique_ptr<platform::AudioDevice> device = open_sdl_audio();
-  if (!device) GTEST_SKIP() << "SDL could not open an audio device";
-  const AudioFormat format = device->format();
-  EXPECT_GT(format.rate, 0);
-  EXPECT_GT(format.channels, 0);
-
-  Mixer mixer(std::move(device));
-  const double start = now_seconds();
-  for (int round = 0; round < 3; ++round)
-    for (const char* name : {"1.wav", "on1.wav", "off1.wav", "item.wav", "walk.wav"})
-      EXPECT_TRUE(mixer.play((fs::path(LUMINACLE3_BUILD_DIR) / "dat" / name).string())) << name;
-  // About 7 s of sound were queued; playing must not have waited for any of it.
-  EXPECT_LT(now_seconds() - start, 1.0);
 }

@@ -25,6 +25,7 @@
 #include "app/qt_host.h"
 #include "app/sdl_audio.h"
 #include "platform/files.h"
+#include "app/warm_start.h"
 #include "platform/random.h"
 #include "script/events.h"
 #include "script/headless_run.h"
@@ -155,6 +156,7 @@ int run(int argc, char** argv) {
   install_signal_handlers();
 
   QApplication::setApplicationName(QStringLiteral("luminacle3"));
+  WarmStart warm;  // fontconfig starts meanwhile
   QApplication qapp(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setQuitOnLastWindowClosed(true);
@@ -171,6 +173,7 @@ int run(int argc, char** argv) {
   }
 
   const std::string dir = QCoreApplication::applicationDirPath().toStdString();
+  warm.application_ready(dir);  // the pictures are read while the widgets are made
   QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), &transcript);
   transcript.set_clock([&host] { return host.now_ms(); });
   platform::SeededRandom seeded(o.seed ? *o.seed : platform::clock_seed());
@@ -183,14 +186,9 @@ int run(int argc, char** argv) {
   host.attach(&driver);
 
   connect_signal_close(fe);
-  // Read as every picture is, so a FIFO or a huge file in its place cannot stall the start.
-  if (auto icon = platform::read_file(dir + "/cg/icon.bmp", nullptr, platform::max_picture_file)) {
-    QPixmap pixmap;
-    if (pixmap.loadFromData(reinterpret_cast<const uchar*>(icon->data()), static_cast<uint>(icon->size()),
-                            "BMP"))
-      fe.top()->setWindowIcon(QIcon(pixmap));
-  }
+  fe.top()->setWindowIcon(warm.icon(dir + "/cg/icon.bmp"));
   fe.dispatch([&] { ui::FormCreate(*game); }, false);
+  warm.start_done();
   // Another game plays on this save: end at once, touching nothing.
   if (game->already_running) return 1;
   fe.start_timers();

@@ -380,7 +380,14 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
 
 QWidget* Frontend::widget_of(const ui::Component& c) const {
   auto it = index_.find(const_cast<ui::Component*>(&c));
-  return it == index_.end() ? nullptr : mirrors_[it->second].second.widget;
+  if (it == index_.end()) return nullptr;
+  auto& [component, m] = const_cast<Frontend*>(this)->mirrors_[it->second];
+  // A widget left behind on a hidden panel is brought up to date for whoever asks for it.
+  if (m.widget && component->revision() != m.applied) {
+    m.applied = component->revision();
+    const_cast<Frontend*>(this)->apply(*component, m);
+  }
+  return m.widget;
 }
 
 ui::Component* Frontend::component_of(const QWidget* w) const {
@@ -396,11 +403,21 @@ void Frontend::start_timers() {
 void Frontend::apply(Component& c, Mirror& m) {
   if (c.kind() == Kind::timer) return;
   if (m.surface) {
+    // A label's size costs its font; before the window shows, or on a hidden panel, nothing is
+    // on screen to repaint, so it waits until the label changes while shown (then, its old place
+    // being unknown, the whole panel is repainted once).
+    if (!top_->isVisible() || !m.surface->isVisibleTo(top_)) {
+      m.last_visible = false;
+      m.rect_known = false;
+      return;
+    }
     QRect r = paint_rect(c);
+    if (!m.rect_known) m.surface->update();
     if (m.last_visible) m.surface->update(m.last_rect);
     if (c.visible()) m.surface->update(r);
     m.last_rect = r;
     m.last_visible = c.visible();
+    m.rect_known = true;
     return;
   }
   QWidget* w = m.widget;
@@ -455,6 +472,9 @@ void Frontend::sync() {
   for (auto& [c, m] : mirrors_) {
     unsigned rev = c->revision();
     if (rev == m.applied) continue;
+    // A widget on a hidden panel waits until the panel shows (later in this same pass, as a
+    // panel comes before its children): nothing of it is on screen, and the start makes dozens.
+    if (m.widget && m.widget != top_ && !m.widget->parentWidget()->isVisibleTo(top_)) continue;
     m.applied = rev;
     apply(*c, m);
   }

@@ -54,6 +54,7 @@ class Frontend : public QObject {
     unsigned applied = 0;
     QRect last_rect;
     bool last_visible = false;
+    bool rect_known = true;  // last_rect is where the component was last painted
   };
   void build(ui::Component& c, QWidget* parent_widget, Surface* parent_surface);
   void apply(ui::Component& c, Mirror& m);

@@ -63,10 +63,7 @@ void QtHost::move_window(int dx, int dy) {
 
 void QtHost::play(const std::string& file) {
   if (transcript_) transcript_->sound(file);
-  if (mixer_ && mixer_->play(dir_ + "/dat/" + file)) {
-    // Cues last well under a second; once they are over the sound card may be let go.
-    QTimer::singleShot(3000, [m = mixer_.get()] { m->idle(); });
-  }
+  if (mixer_) mixer_->play(dir_ + "/dat/" + file);  // posted to the mixer's thread: never waits
 }
 
 void QtHost::open_wave(const std::string& file) {

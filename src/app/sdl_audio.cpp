@@ -1,77 +1,171 @@
 #include "app/sdl_audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace {
 
-SDL_AudioDeviceID open_device(SDL_AudioSpec* have) {
-  // The cues are 22050 Hz mono; asking for exactly that leaves any conversion to the hardware's
-  // own rate and layout to SDL, whose resampler is better than the linear one we would use.
-  SDL_AudioSpec want{};
-  want.freq = 22050;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 512;       // about 23 ms: a click sounds with the press, not after it
-  want.callback = nullptr;  // queue mode
-  SDL_AudioSpec got{};
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-  if (id != 0) {
-    SDL_PauseAudioDevice(id, 0);
-    if (have) *have = got;
-  }
-  return id;
+// SDL, loaded by the sound thread when it starts: linked to the program, SDL and the sound
+// libraries it pulls in (some thirty) would be loaded and relocated before main(), on the way to
+// the window.
+#define LUMINACLE3_SDL_FUNCTIONS(X)                                                                 \
+  X(SetHint)                                                                                        \
+  X(InitSubSystem)                                                                                  \
+  X(QuitSubSystem) X(TLSCleanup) X(RWFromFile) X(LoadWAV_RW) X(FreeWAV) X(OpenAudioDevice)          \
+      X(PauseAudioDevice) X(QueueAudio) X(GetQueuedAudioSize) X(CloseAudioDevice) X(NewAudioStream) \
+          X(AudioStreamPut) X(AudioStreamFlush) X(AudioStreamAvailable) X(AudioStreamGet) X(FreeAudioStream)
+
+struct SdlApi {
+#define LUMINACLE3_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
+  LUMINACLE3_SDL_FUNCTIONS(LUMINACLE3_SDL_POINTER)
+#undef LUMINACLE3_SDL_POINTER
+  bool complete = false;
+};
+
+// The library stays loaded for the rest of the run (it may keep threads of its own).
+const SdlApi& sdl() {
+  static const SdlApi api = [] {
+    SdlApi a;
+    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return a;
+    bool all = true;
+#define LUMINACLE3_SDL_LOOKUP(name)                                           \
+  a.name = reinterpret_cast<decltype(&SDL_##name)>(dlsym(lib, "SDL_" #name)); \
+  all = all && a.name != nullptr;
+    LUMINACLE3_SDL_FUNCTIONS(LUMINACLE3_SDL_LOOKUP)
+#undef LUMINACLE3_SDL_LOOKUP
+    a.complete = all;
+    return a;
+  }();
+  return api;
 }
 
-// The sound card, held only while cues play: SDL keeps a thread running for an open device,
-// so the device is let go when the game has been quiet and opened again for the next cue.
-class SdlAudio final : public platform::AudioDevice {
+// A wave as SDL decoded it, in the file's own format.
+struct SdlWave final : platform::AudioBackend::Wave {
+  SDL_AudioSpec spec{};
+  std::vector<Uint8> bytes;
+};
+
+class SdlAudio final : public platform::AudioBackend {
  public:
-  SdlAudio(SDL_AudioDeviceID id, platform::AudioFormat format) : id_(id), format_(format) {}
-  ~SdlAudio() override {
-    if (id_ != 0) SDL_CloseAudioDevice(id_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  SdlAudio() = default;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
-
-  platform::AudioFormat format() const override { return format_; }
-
-  void queue(const std::vector<std::int16_t>& samples) override {
-    const std::size_t bytes = samples.size() * sizeof(std::int16_t);
-    if (bytes == 0 || bytes > std::numeric_limits<Uint32>::max()) return;
-    if (id_ == 0) id_ = open_device(nullptr);
-    if (id_ == 0) return;
-    // Copies into SDL's own queue and returns at once; a failure only means silence.
-    SDL_QueueAudio(id_, samples.data(), static_cast<Uint32>(bytes));
+  ~SdlAudio() override {
+    if (!sdl().complete) return;
+    close();
+    if (started_) sdl().QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().TLSCleanup();  // SDL's error text of this thread, which SDL did not create
   }
 
-  void idle() override {
-    if (id_ != 0 && SDL_GetQueuedAudioSize(id_) == 0) {
-      SDL_CloseAudioDevice(id_);
-      id_ = 0;
+  bool start() override {
+    if (!sdl().complete) return false;  // no SDL on this machine: silent
+    // Only sound is wanted from SDL: Ctrl+C and window events stay with Qt.
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    started_ = sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return started_;
+  }
+
+  // Loading SDL and probing the sound devices would compete with the window's start.
+  int start_delay_ms() const override { return 400; }
+
+  std::unique_ptr<const Wave> load(const std::string& path) override {
+    if (!started_) return nullptr;
+    // Refused before reading: a cue is a second or two, never megabytes.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > platform::Mixer::kMaxFileBytes) return nullptr;
+
+    SDL_RWops* file = sdl().RWFromFile(path.c_str(), "rb");
+    if (!file) return nullptr;
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!sdl().LoadWAV_RW(file, 1, &spec, &buf, &len)) return nullptr;
+    auto wave = std::make_unique<SdlWave>();
+    const int frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    // SDL reads any rate a header claims; its resampler is sized from the rates, so absurd ones
+    // (which no sound card plays anyway) are refused here.
+    const bool sane = frame > 0 && spec.freq >= 1000 && spec.freq <= 384000 && spec.channels <= 8 &&
+                      len / frame <= static_cast<Uint64>(platform::Mixer::kMaxSeconds) * spec.freq;
+    if (sane) {
+      wave->spec = spec;
+      wave->bytes.assign(buf, buf + len);
     }
+    sdl().FreeWAV(buf);
+    if (!sane) return nullptr;
+    return wave;
+  }
+
+  bool open() override {
+    if (!started_) return false;
+    if (id_ != 0) return true;
+    SDL_AudioSpec want{};
+    want.freq = 22050;  // the cues' own rate; the device may run at another
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;       // about 23 ms: a click sounds with the press, not after it
+    want.callback = nullptr;  // queue mode
+    // The device's own rate and layout are taken as they are: our conversion (SDL's audio
+    // stream) then does the resampling once, when the cue is queued.
+    id_ = sdl().OpenAudioDevice(nullptr, 0, &want, &have_,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (id_ == 0) return false;
+    sdl().PauseAudioDevice(id_, 0);
+    return true;
+  }
+
+  bool queue(const Wave& w) override {
+    if (id_ == 0) return false;
+    const auto& wave = static_cast<const SdlWave&>(w);
+    if (wave.bytes.empty()) return true;
+    const std::vector<Uint8> out = convert(wave);
+    if (out.empty() || out.size() > std::numeric_limits<Uint32>::max()) return false;
+    // Copies into SDL's own queue, after what is still there, and returns at once.
+    return sdl().QueueAudio(id_, out.data(), static_cast<Uint32>(out.size())) == 0;
+  }
+
+  bool busy() override { return id_ != 0 && sdl().GetQueuedAudioSize(id_) > 0; }
+
+  void close() override {
+    if (id_ != 0) sdl().CloseAudioDevice(id_);
+    id_ = 0;
   }
 
  private:
-  SDL_AudioDeviceID id_;
-  platform::AudioFormat format_;
+  std::vector<Uint8> convert(const SdlWave& w) const {
+    const SDL_AudioSpec& s = w.spec;
+    if (s.format == have_.format && s.channels == have_.channels && s.freq == have_.freq) return w.bytes;
+    SDL_AudioStream* stream =
+        sdl().NewAudioStream(s.format, s.channels, s.freq, have_.format, have_.channels, have_.freq);
+    if (!stream) return {};
+    // Fed in small pieces: SDL 2.26 loses most of a large first piece when it resamples.
+    const std::size_t piece = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(s.format) / 8 * s.channels) * 256;
+    std::vector<Uint8> out;
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < w.bytes.size(); at += piece)
+      ok = sdl().AudioStreamPut(stream, w.bytes.data() + at,
+                                static_cast<int>(std::min(piece, w.bytes.size() - at))) == 0;
+    if (ok && sdl().AudioStreamFlush(stream) == 0) {
+      out.resize(static_cast<std::size_t>(sdl().AudioStreamAvailable(stream)));
+      const int got = sdl().AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
+      out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    sdl().FreeAudioStream(stream);
+    return out;
+  }
+
+  bool started_ = false;
+  SDL_AudioDeviceID id_ = 0;
+  SDL_AudioSpec have_{};
 };
 
 }  // namespace
 
-std::unique_ptr<platform::AudioDevice> open_sdl_audio() {
-  // Only sound is wanted from SDL: Ctrl+C and window events stay with Qt.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-  SDL_AudioSpec have{};
-  const SDL_AudioDeviceID id = open_device(&have);
-  if (id == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  auto device = std::make_unique<SdlAudio>(id, platform::AudioFormat{have.freq, have.channels});
-  device->idle();  // nothing plays yet
-  return device;
-}
+std::unique_ptr<platform::AudioBackend> open_sdl_audio() { return std::make_unique<SdlAudio>(); }

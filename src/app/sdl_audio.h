@@ -3,7 +3,8 @@
 
 #include "platform/mixer.h"
 
-// The sound card through SDL's audio queue, which plays queued buffers one after another: the
-// one-channel queue the game's cues need. Null when no output device can be opened (no sound
-// card, a headless machine); the game is then silent.
-std::unique_ptr<platform::AudioDevice> open_sdl_audio();
+// The sound card through SDL: SDL decodes the wave files, converts them to the device's format
+// and plays its queue of buffers one after another, the one-channel queue the game's cues need.
+// Creating it costs nothing; SDL is started by the mixer's own thread. When no output device can
+// be opened (no sound card, a headless machine) the game is silent.
+std::unique_ptr<platform::AudioBackend> open_sdl_audio();

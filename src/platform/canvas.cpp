@@ -1,28 +1,27 @@
 #include "platform/canvas.h"
 
-#include <QByteArray>
 #include <QPainter>
 #include <algorithm>
 
 #include "platform/files.h"
+
+#include "platform/preload.h"
 
 namespace platform {
 
 Canvas::Canvas(int width, int height) { resize(width, height); }
 
 bool Canvas::load_bitmap(const std::string& path) {
+  if (std::optional<QImage> read_ahead = preloaded_bitmap(path)) return take(std::move(*read_ahead));
   auto bytes = read_file(path, nullptr, max_picture_file);
   return bytes && load_bitmap_bytes(*bytes);
 }
 
-bool Canvas::load_bitmap_bytes(const std::string& bytes) {
-  // Only Windows bitmaps: a file of another format under a .bmp name is a broken picture.
-  if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  QImage img;
-  if (!img.loadFromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP"))
-    return false;
+bool Canvas::load_bitmap_bytes(const std::string& bytes) { return take(decode_bitmap(bytes)); }
+
+bool Canvas::take(QImage img) {
   if (img.isNull()) return false;
-  image_ = img.convertToFormat(QImage::Format_RGB32);
+  image_ = std::move(img);
   changed();
   return true;
 }

@@ -45,6 +45,7 @@ class Canvas {
   unsigned revision() const { return revision_; }
 
  private:
+  bool take(QImage img);  // false (canvas unchanged) for a null image
   QImage image_;
   void changed() {
     ++revision_;

@@ -1,80 +1,87 @@
 #pragma once
 #include <cstddef>
-#include <cstdint>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace platform {
 
-// Samples are always signed 16-bit, interleaved by channel.
-struct AudioFormat {
-  int rate = 22050;
-  int channels = 1;
-  friend bool operator==(const AudioFormat&, const AudioFormat&) = default;
-};
-
-// The sound card, or a fake in tests.
-class AudioDevice {
+// The sound system underneath the mixer (SDL in the program, a fake in tests). Every call is
+// made on the mixer's own thread, never on the window's: opening a device may take long.
+class AudioBackend {
  public:
-  virtual ~AudioDevice() = default;
-  virtual AudioFormat format() const = 0;
-  // Appends interleaved samples after whatever is still queued; returns at once.
-  virtual void queue(const std::vector<std::int16_t>& samples) = 0;
-  // The game has been quiet for a while: a real device may let go of the sound card until the
-  // next cue, so an idle game costs no audio thread.
-  virtual void idle() {}
+  // A decoded wave, in whatever form the backend keeps it.
+  struct Wave {
+    virtual ~Wave() = default;
+  };
+
+  // The destructor closes the device and shuts the sound system down; it runs on the mixer's
+  // thread as well.
+  virtual ~AudioBackend() = default;
+  // Starts the sound system; false means no sound at all for this run.
+  virtual bool start() = 0;
+  // How long the mixer's thread waits before start(): a sound system that takes long to start
+  // would otherwise compete with the window's own start for the processor and the loader.
+  // Requests posted meanwhile wait in the queue.
+  virtual int start_delay_ms() const { return 0; }
+  // Loads a wave file; nullptr when it is missing, too big or not a wave the backend can play.
+  virtual std::unique_ptr<const Wave> load(const std::string& path) = 0;
+  // Takes the output device (or keeps it when open already); false when none can be had now.
+  virtual bool open() = 0;
+  // Queues the wave after whatever is still playing; false when it could not.
+  virtual bool queue(const Wave& wave) = 0;
+  // True while queued sound is still being played.
+  virtual bool busy() = 0;
+  // Lets the output device go; the next cue opens it again.
+  virtual void close() = 0;
 };
-
-struct Wave {
-  AudioFormat format;
-  std::vector<std::int16_t> samples;
-  std::size_t frames() const { return format.channels > 0 ? samples.size() / format.channels : 0; }
-};
-
-// Bytes of a .wav file -> decoded PCM (8- or 16-bit, mono or stereo, 1000..384000 Hz), or nullopt
-// when the bytes are not such a wave. Any bytes are safe to pass.
-std::optional<Wave> decode_wav(const std::string& bytes);
-
-// Resamples (linear interpolation) and remixes (stereo -> mono averages, fewer -> more channels
-// repeats them) to the given format; the duration is kept. Empty for a format without rate or
-// channels.
-std::vector<std::int16_t> convert(const Wave& w, AudioFormat to);
 
 // The game's one-channel mixer: each cue is queued after the one still playing, never mixed on
-// top of it. Without a device it is silent. Nothing here throws.
+// top of it. The window's thread only posts requests to a bounded queue and never waits: a
+// thread of the mixer's own starts the sound system, loads the files and feeds the device, and
+// lets the device go after a quiet spell (an open device keeps a thread of the sound system
+// busy). Without a backend, or when the backend cannot start, it is silent. Nothing here throws.
 class Mixer {
  public:
-  explicit Mixer(std::unique_ptr<AudioDevice> device);  // device may be null: then silent
+  struct Options {
+    std::size_t capacity = 16;  // requests waiting at most; a cue posted beyond it is dropped
+    int quiet_ms = 3000;        // the device is let go once nothing has played for this long
+    int shutdown_ms = 1000;     // how long the destructor waits for the thread (see ~Mixer)
+  };
 
+  explicit Mixer(std::unique_ptr<AudioBackend> backend);  // may be null: then silent
+  Mixer(std::unique_ptr<AudioBackend> backend, Options options);
+  // Drops what is still waiting and stops the thread. If the thread does not finish within
+  // shutdown_ms (a sound driver that hangs) it is detached and left to end on its own; what it
+  // uses stays alive until it does, so the program's exit is never held up by the sound card.
+  ~Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  // Each returns at once: true when the request was posted, false when there is no backend or
+  // the queue is full (the request is dropped).
+  //
   // Loads a wave file and holds it as the last wave, without playing (done once at start).
-  // False when there is no device or the file is missing/broken.
   bool open(const std::string& path) noexcept;
-  // Loads (or reuses the decode held for this path) and queues it after what is playing.
-  // False when there is no device or the file is missing/broken; the game goes on either way.
+  // Loads the file anew, holds it as the last wave and queues it after what is playing; a
+  // missing or broken file is skipped silently.
   bool play(const std::string& path) noexcept;
-  // Frees every wave held (at window destruction); later cues load their files again.
-  void release() noexcept;
+  // Frees the wave held (at window destruction).
+  bool release() noexcept;
 
-  bool has_device() const { return device_ != nullptr; }
-  void idle() noexcept {
-    if (device_) device_->idle();
-  }
+  // Blocks until every request posted so far has been handled (for tests and benchmarks only:
+  // the game never calls it). False when the thread is gone or time ran out.
+  bool drain(int timeout_ms) noexcept;
 
-  // Cues are short; anything beyond these is refused rather than stalling the game to load it.
+  // Cues are short; anything beyond these is refused rather than loaded.
   static constexpr std::size_t kMaxFileBytes = 64u << 20;
   static constexpr int kMaxSeconds = 60;
 
- private:
-  using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
-  Samples load(const std::string& path);
+  struct State;  // shared by the window's thread and the mixer's thread
 
-  std::unique_ptr<AudioDevice> device_;
-  // One decoded wave per file name, already in the device's format.
-  std::map<std::string, Samples> loaded_;
-  Samples last_wave_;
+ private:
+  bool post(int kind, const std::string& path) noexcept;
+  std::shared_ptr<State> state_;
+  int shutdown_ms_ = 1000;
 };
 
 }  // namespace platform
