@@ -1,5 +1,8 @@
 #include "app/app.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -8,21 +11,22 @@
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <cerrno>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include "app/check_data.h"
 #include "app/driver.h"
 #include "app/frontend.h"
 #include "app/options.h"
 #include "app/qt_host.h"
+#include "app/save_import.h"
 #include "app/sdl_audio.h"
+#include "platform/paths.h"
 #include "platform/random.h"
 #include "script/events.h"
 #include "script/headless_run.h"
@@ -80,11 +84,28 @@ bool load_script(const std::string& path, std::vector<script::Event>& out) {
 }
 
 std::string program_dir(const char* argv0) {
-  // The folder of the executable itself, where dat/ and cg/ lie.
+  // dat/ and cg/ beside the executable itself, or the installed data folder.
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv0, ec);
-  return exe.parent_path().string();
+  return platform::data_dir(exe.parent_path().string(), LUMINACLE3_SHARE_FROM_BIN);
+}
+
+int run_import(const std::string& file, const char* argv0) {
+  ImportOutcome r = import_save(file, program_dir(argv0));
+  std::fprintf(r.ok ? stdout : stderr, "luminacle3: %s\n", r.message.c_str());
+  return r.ok ? 0 : script::kStartFailed;
+}
+
+int run_check(const std::string& dir) {
+  DataCheck c = check_data(dir);
+  std::fputs(format_problems(c).c_str(), stdout);
+  if (c.problems.empty())
+    std::printf("%s: %d files read, all is well\n", dir.c_str(), c.files);
+  else
+    std::printf("%s: %zu problem%s in %d files read\n", dir.c_str(), c.problems.size(),
+                c.problems.size() == 1 ? "" : "s", c.files);
+  return c.problems.empty() ? 0 : 1;
 }
 
 int run_headless(const Options& o, std::unique_ptr<script::Source> source, const char* argv0) {
@@ -94,7 +115,8 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   // Standard error is the run's own report (error boxes, an unanswered question): Qt's notes
   // about the missing desktop do not belong there.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+      std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
   });
   static int qt_argc = 1;
   static char qt_name[] = "luminacle3";
@@ -126,6 +148,8 @@ int run(int argc, char** argv) {
     std::fputs(version_text().c_str(), stdout);
     return 0;
   }
+  if (!o.import_file.empty()) return run_import(o.import_file, argv[0]);
+  if (!o.check_data.empty()) return run_check(o.check_data);
   std::unique_ptr<script::Source> source;
   if (o.input == "-") {
     if (o.headless)
@@ -159,7 +183,7 @@ int run(int argc, char** argv) {
     return script::kUsage;
   }
 
-  const std::string dir = QCoreApplication::applicationDirPath().toStdString();
+  const std::string dir = program_dir(argv[0]);
   QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), &transcript);
   transcript.set_clock([&host] { return host.now_ms(); });
   platform::SeededRandom seeded(o.seed ? *o.seed : platform::clock_seed());

@@ -4,6 +4,7 @@
 
 #include "game/save.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "text/cp932.h"
 #include "ui/sound.h"
 
@@ -60,7 +61,7 @@ platform::Canvas& drawing_canvas(Component& picture) {
 }
 
 bool load_game(Game& g) {
-  const std::string path = g.dat_path("my.dat");
+  const std::string path = platform::save_location(g.host.program_dir()).read_from();
   platform::FileError fe;
   auto bytes = platform::read_file(path, &fe);
   std::optional<game::ReadError> err;
@@ -155,7 +156,7 @@ void continue_game(Game& g) {
 
 bool FormClose(Game& g) {
   if (g.save_blocked) return true;
-  const std::string path = g.dat_path("my.dat");
+  const std::string path = platform::save_location(g.host.program_dir()).file;
   if (auto err = platform::write_file_atomic(path, game::serialize_save(g.my))) {
     g.host.error("セーブファイル「" + shown_path(path) + "」に書き込めませんでした（" +
                  write_error_reason(err->code) + "）。\r前のセーブはそのまま残っています。" +
