@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QSessionManager>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <cerrno>
@@ -131,6 +132,13 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   return script::run_headless(h, *source);
 }
 
+// The player's settings outside the save: the zoom.
+std::unique_ptr<QSettings> open_settings() {
+  const std::string dir = platform::user_config_dir(platform::process_env());
+  if (dir.empty()) return nullptr;
+  return std::make_unique<QSettings>(QString::fromStdString(dir + "/settings.ini"), QSettings::IniFormat);
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -168,6 +176,10 @@ int run(int argc, char** argv) {
   if (o.headless) return run_headless(o, std::move(source), argv[0]);
 
   QApplication::setApplicationName(QStringLiteral("luminacle3"));
+  QApplication::setDesktopFileName(QStringLiteral("io.github.luminacle3.Luminacle3"));
+  // On a HiDPI screen the window follows the device pixel ratio, rounded to a whole number so
+  // that every picture pixel stays a square of whole screen pixels.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication qapp(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setQuitOnLastWindowClosed(true);
@@ -194,6 +206,15 @@ int run(int argc, char** argv) {
   host.attach(&fe);
   Driver driver(fe, transcript, source.get(), recorder.is_open() ? &recorder : nullptr);
   host.attach(&driver);
+
+  std::unique_ptr<QSettings> settings = open_settings();
+  const int remembered = settings ? settings->value(QStringLiteral("window/zoom"), 1).toInt() : 1;
+  fe.set_zoom(o.zoom ? *o.zoom : remembered);
+  fe.on_zoom = [&settings](int z) {
+    if (!settings) return;
+    settings->setValue(QStringLiteral("window/zoom"), z);
+    settings->sync();
+  };
 
   install_signal_close(fe);
   fe.top()->setWindowIcon(QIcon(QString::fromStdString(dir + "/cg/icon.bmp")));

@@ -236,12 +236,12 @@ void Driver::press_key(const std::string& name) {
     if (name != k.name) continue;
     // A real key goes to the widget with the focus, or to the window when nothing has it.
     QWidget* top = fe_.top();
-    QWidget* w = QApplication::focusWidget();
-    if (!w || (w != top && !top->isAncestorOf(w))) w = top;
+    QWidget* w = top->focusWidget();
+    if (!w) w = top;
     QKeyEvent press(QEvent::KeyPress, k.key, k.mods, QString::fromLatin1(k.text));
     QApplication::sendEvent(w, &press);
-    QWidget* now = QApplication::focusWidget();
-    if (!now || (now != top && !top->isAncestorOf(now))) now = top;
+    QWidget* now = top->focusWidget();
+    if (!now) now = top;
     QKeyEvent release(QEvent::KeyRelease, k.key, k.mods, QString::fromLatin1(k.text));
     QApplication::sendEvent(now, &release);
     return;

@@ -300,7 +300,7 @@ class ButtonWidget : public QPushButton {
 
   void paintEvent(QPaintEvent* e) override {
     QPushButton::paintEvent(e);
-    if (!hasFocus()) return;
+    if (window()->focusWidget() != this) return;
     // A focus ring that shows on any button colour: dark outside, light inside.
     QPainter p(this);
     const int w = std::max(1, fe_.zoom());
@@ -653,8 +653,8 @@ void Frontend::set_zoom(int z) {
   const Component& w = game_.form.window;
   top_->setFixedSize(w.width() * z, w.height() * z);
   for (auto& [c, m] : mirrors_) {
-    m.applied = c->revision() + 1;  // every widget is laid out anew
-    apply(*c, m);
+    apply(*c, m);  // every widget is laid out anew
+    m.applied = c->revision();
   }
   if (backlog_button_) {
     backlog_button_->setGeometry(zoomed(QRect(516, 12, 100, 25), z));
@@ -664,7 +664,7 @@ void Frontend::set_zoom(int z) {
 }
 
 ui::Component* Frontend::focused() const {
-  QWidget* fw = QApplication::focusWidget();
+  QWidget* fw = top_->focusWidget();
   if (!fw || fw == top_) return nullptr;
   return component_of(fw);
 }
@@ -672,8 +672,12 @@ ui::Component* Frontend::focused() const {
 void Frontend::focus_on(Component* c) {
   if (!c) return;
   QWidget* w = widget_of(*c);
-  if (!w || w == QApplication::focusWidget()) return;
+  if (!w || w == top_->focusWidget()) return;
+  QWidget* before = top_->focusWidget();
   w->setFocus(Qt::TabFocusReason);
+  // The ring moves even while the window is not the active one.
+  if (before) before->update();
+  w->update();
   dispatch([c] { script::hover_focus(*c); });
 }
 
@@ -783,8 +787,8 @@ bool Frontend::eventFilter(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || (w != top_ && !top_->isAncestorOf(w))) return false;
   // Each key once, where it was sent (not again as it passes up to the boxes beneath).
-  QWidget* target = QApplication::focusWidget();
-  if (!target || (target != top_ && !top_->isAncestorOf(target))) target = top_;
+  QWidget* target = top_->focusWidget();
+  if (!target) target = top_;
   if (w != target) return false;
   auto* ke = static_cast<QKeyEvent*>(event);
   return key(ke->key(), ke->modifiers());
