@@ -312,3 +312,60 @@ TEST_F(Desktop, TheBacklogKeepsTheLast200MessagesAndLooksWithoutTouchingTheGame)
   button->click();
   EXPECT_TRUE(opened);
 }
+
+TEST_F(Desktop, ASaveDroppedOnTheStartPanelIsTakenInOnYesOnly) {
+  open();
+  const std::string current = dir.read("dat/my.dat");
+  game::tmy veteran;
+  veteran.hero_name = "ライズ";
+  veteran.lv = 33;
+  veteran.money = 500;
+  const std::string good = game::serialize_save(veteran);
+  std::string broken = good;
+  broken.replace(broken.find("\r\n33\r\n") + 2, 2, "3?");
+  ProgramDir elsewhere(false);
+  elsewhere.write("good.dat", good);
+  elsewhere.write("broken.dat", broken);
+
+  // Each question is answered from a script, as a player would answer the box.
+  auto answering = [&](bool yes) {
+    script::Script s = script::parse_script(yes ? "answer yes\n" : "answer no\n");
+    return std::make_unique<script::Source>(std::move(s.events));
+  };
+  auto drop = [&](const std::string& file, bool yes) {
+    auto src = answering(yes);
+    driver = std::make_unique<app::Driver>(*fe, transcript, src.get(), nullptr);
+    host->attach(driver.get());
+    const bool taken = fe->take_dropped_save(elsewhere.path() + "/" + file);
+    host->attach(static_cast<app::Driver*>(nullptr));
+    return taken;
+  };
+  EXPECT_FALSE(drop("good.dat", false));
+  EXPECT_EQ(dir.read("dat/my.dat"), current);
+  EXPECT_NE(game->my.lv, 33);
+
+  // The error box that refuses it is closed as a player would close it.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  closer.start(20);
+  EXPECT_FALSE(drop("broken.dat", true));
+  closer.stop();
+  EXPECT_EQ(dir.read("dat/my.dat"), current);
+  EXPECT_EQ(elsewhere.read("broken.dat"), broken);
+
+  EXPECT_TRUE(drop("good.dat", true));
+  EXPECT_EQ(dir.read("dat/my.dat"), good);
+  EXPECT_EQ(dir.read("dat/my.dat.bak"), current);
+  EXPECT_EQ(game->my.lv, 33);
+  EXPECT_EQ(game->my.money, 600);
+
+  const std::string log = (transcript.open("/dev/null"), dir.read("window.jsonl"));
+  EXPECT_NE(log.find("good.dat"), std::string::npos) << "the question names the file";
+  EXPECT_NE(log.find("\"error\""), std::string::npos) << "the broken file is refused with an error box";
+
+  // Elsewhere than on the start panel nothing is taken.
+  press(f().Button39);
+  EXPECT_FALSE(fe->accepts_drop());
+}

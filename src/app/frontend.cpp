@@ -7,9 +7,12 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,7 +22,11 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <filesystem>
 
+#include "app/save_import.h"
+#include "game/save.h"
+#include "platform/files.h"
 #include "script/keys.h"
 #include "script/screen.h"
 #include "text/cp932.h"
@@ -136,6 +143,22 @@ class Surface : public QWidget {
   }
 
  protected:
+  // A save dropped on the start panel is offered to be taken in.
+  static QString dropped_file(const QMimeData* m) {
+    if (!m || !m->hasUrls() || m->urls().size() != 1 || !m->urls()[0].isLocalFile()) return {};
+    return m->urls()[0].toLocalFile();
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (fe_.accepts_drop() && !dropped_file(e->mimeData()).isEmpty()) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    const QString file = dropped_file(e->mimeData());
+    if (file.isEmpty() || !fe_.accepts_drop()) return;
+    e->acceptProposedAction();
+    // The question box must not open inside the desktop's drag and drop.
+    QTimer::singleShot(0, &fe_, [fe = &fe_, file] { fe->take_dropped_save(file.toStdString()); });
+  }
+
   void mouseMoveEvent(QMouseEvent* e) override {
     // Over a label or picture drawn on this box the move belongs to that component, which has
     // no handler of its own; only the box's free area runs the box's handler.
@@ -455,6 +478,7 @@ Frontend::Frontend(ui::Game& game) : game_(game) {
     QObject::connect(b, &QPushButton::clicked, this, [this] { show_backlog(); });
     backlog_button_ = b;
   }
+  top_->setAcceptDrops(true);
   qApp->installEventFilter(this);
   zoom_ = 0;
   set_zoom(1);
@@ -818,6 +842,37 @@ void Frontend::announce_if_typed() {
     QAccessible::updateAccessibility(&alert);
   }
   if (on_announce) on_announce(text);
+}
+
+bool Frontend::accepts_drop() const { return !busy_ && script::on_screen(game_.form.start_box); }
+
+bool Frontend::take_dropped_save(const std::string& path) {
+  if (!accepts_drop()) return false;
+  ui::Game& g = game_;
+  auto cp932 = [](const std::string& utf8) {
+    std::string out;
+    return text::from_utf8(utf8, out) ? out : utf8;
+  };
+  const std::string name = std::filesystem::path(path).filename().string();
+  bool taken = false;
+  dispatch([&] {
+    if (!g.host.confirm(cp932("「" + name + "」（" + path + "）をセーブデータとして取り込みますか？\r" +
+                              "今のセーブは my.dat.bak として残ります。")))
+      return;
+    app::ImportOutcome r = app::import_save(path, g.host.program_dir());
+    if (!r.ok) {
+      g.host.error(cp932("取り込めませんでした。\r" + r.message));
+      return;
+    }
+    // The game starts from the save taken in, as if it had been there at the start.
+    game::tmy my;
+    if (auto bytes = platform::read_file(r.saved_to); !bytes || game::parse_save(*bytes, my)) return;
+    my.money += 100;
+    my.hero_state = 0;
+    g.my = my;
+    taken = true;
+  });
+  return taken;
 }
 
 bool Frontend::hurried() const {

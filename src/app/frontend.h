@@ -73,6 +73,11 @@ class Frontend : public QObject {
   // The object a screen reader sees for a label drawn on a box (nullptr for others).
   QObject* accessible_label(const ui::Component& c) const;
 
+  // A file dropped on the start panel: asks whether to take it in as the save (as --import
+  // does) and, on Yes, starts from it. False when nothing was taken in.
+  bool take_dropped_save(const std::string& path);
+  bool accepts_drop() const;
+
   // Whether the player is holding the key that types a message out at once.
   bool hurried() const;
 
