@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +20,7 @@
 #include "platform/random.h"
 #include "script/events.h"
 #include "script/headless_run.h"
+#include "script/keys.h"
 #include "script/recorder.h"
 #include "script/screen.h"
 #include "script/transcript.h"
@@ -299,9 +302,14 @@ TEST_F(Desktop, TheBacklogKeepsTheLast200MessagesAndLooksWithoutTouchingTheGame)
   EXPECT_EQ(game::serialize_save(game->my), before);
   EXPECT_EQ(rng.random(1000), next_draw_before) << "no draw was made meanwhile";
 
-  // The help page's button opens the same box.
+  // The help page's button opens the same box, and Tab reaches it after the page's own buttons.
   auto* button = fe->top()->findChild<QPushButton*>(QStringLiteral("backlog_button"));
   ASSERT_NE(button, nullptr);
+  press(f().Button39);
+  press(f().BitBtn3);  // the help page
+  ASSERT_TRUE(f().help_box.visible());
+  for (int i = 0; i < 10 && fe->top()->focusWidget() != button; ++i) driver->press_key("Tab");
+  ASSERT_EQ(fe->top()->focusWidget(), button);
   bool opened = false;
   QTimer::singleShot(50, [&] {
     if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -309,8 +317,10 @@ TEST_F(Desktop, TheBacklogKeepsTheLast200MessagesAndLooksWithoutTouchingTheGame)
       box->reject();
     }
   });
-  button->click();
+  driver->press_key("Return");
   EXPECT_TRUE(opened);
+  driver->press_key("Tab");
+  EXPECT_EQ(fe->focused(), script::focus_order(f()).front()) << "and on round again";
 }
 
 TEST_F(Desktop, ASaveDroppedOnTheStartPanelIsTakenInOnYesOnly) {
@@ -368,4 +378,31 @@ TEST_F(Desktop, ASaveDroppedOnTheStartPanelIsTakenInOnYesOnly) {
   // Elsewhere than on the start panel nothing is taken.
   press(f().Button39);
   EXPECT_FALSE(fe->accepts_drop());
+}
+
+// The built program: the zoom chosen with the keys is remembered in the player's settings, and
+// the keys are written to a recording.
+TEST(DesktopProgram, TheZoomIsRememberedAndKeysAreRecorded) {
+  ProgramDir dir;
+  std::filesystem::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", dir.path() + "/luminacle3");
+  game::tmy hero;
+  hero.msg_wait = 0;
+  dir.write("dat/my.dat", game::serialize_save(hero));
+  const std::string config = dir.path() + "/config";
+  auto run = [&](const std::string& script) {
+    dir.write("in.txt", script);
+    const std::string cmd =
+        "cd '" + dir.path() + "' && XDG_CONFIG_HOME='" + config +
+        "' QT_QPA_PLATFORM=offscreen ./luminacle3 --seed 3 --input in.txt --record rec.txt "
+        "> out.txt 2> err.txt";
+    return std::system(cmd.c_str());
+  };
+  ASSERT_EQ(run("key ctrl+plus\nkey ctrl+plus\nkey Tab\nclose\n"), 0) << dir.read("err.txt");
+  EXPECT_NE(dir.read("config/luminacle3/settings.ini").find("zoom=3"), std::string::npos)
+      << dir.read("config/luminacle3/settings.ini");
+  const std::string rec = dir.read("rec.txt");
+  EXPECT_NE(rec.find("key ctrl+plus\nkey ctrl+plus\nkey Tab\n"), std::string::npos) << rec;
+  ASSERT_EQ(run("key ctrl+minus\nclose\n"), 0) << dir.read("err.txt");
+  EXPECT_NE(dir.read("config/luminacle3/settings.ini").find("zoom=2"), std::string::npos)
+      << "the second start began at the remembered 3";
 }

@@ -762,6 +762,27 @@ bool Frontend::key(int qt_key, Qt::KeyboardModifiers mods) {
   if (arrow && cur && cur->kind() == Kind::track_bar) return false;
   if (on_key) on_key(script::key_name(*k));
   if (arrow && cur && cur->kind() == Kind::list_box && (*k == Key::up || *k == Key::down)) return false;
+  // The help page's backlog button is the window's own: it comes after the game's last button.
+  const bool on_backlog =
+      backlog_button_ && top_->focusWidget() == backlog_button_ && backlog_button_->isVisible();
+  if ((*k == Key::enter || *k == Key::space) && on_backlog) {
+    static_cast<QPushButton*>(backlog_button_)->click();
+    return true;
+  }
+  if ((*k == Key::tab || *k == Key::back_tab) && backlog_button_ && backlog_button_->isVisible()) {
+    const auto order = script::focus_order(f);
+    const bool forward = *k == Key::tab;
+    Component* edge = order.empty() ? nullptr : (forward ? order.back() : order.front());
+    if (on_backlog) {
+      focus_on(order.empty() ? nullptr : (forward ? order.front() : order.back()));
+      return true;
+    }
+    if (cur && cur == edge) {
+      backlog_button_->setFocus(Qt::TabFocusReason);
+      widget_of(*cur)->update();
+      return true;
+    }
+  }
   switch (*k) {
     case Key::tab:
     case Key::back_tab:
