@@ -227,17 +227,21 @@ TEST(CheckData, EachProblemIsNamedWithItsFileAndLine) {
   items.replace(a, items.find("\r\n", a) - a, "x1");
   dir.write("dat/item.dat", items);
   dir.remove("dat/f.dat");
+  const std::string names = dir.read("dat/name.dat");
+  dir.write("dat/name.dat", names.substr(0, names.find("\r\n") + 2));  // one name left
   dir.write("dat/my.dat", with_bad_line(game::serialize_save(hero(3, 10)), 12));
   dir.write("cg/unit3.bmp", "BM not a bitmap at all, only words");
   dir.remove("cg/map.bmp");
   const std::string out = app::format_problems(app::check_data(dir.path()));
   for (const std::string& expected :
        {dir.dat("item.dat") + ":3: the number on this line does not read\n", dir.dat("f.dat") + ": missing\n",
+        dir.dat("name.dat") + ":1: the table ends here, but it holds 226 lines; "
+                              "the game leaves the rest empty\n",
         dir.dat("my.dat") + ":12: the number on this line does not read\n",
         dir.cg("unit3.bmp") + ": is not a Windows bitmap the game can read\n",
         dir.cg("map.bmp") + ": missing (the game starts without it)\n"})
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\nin:\n" << out;
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 6) << out;
 }
 
 TEST(CheckData, AFolderWithoutDataIsOneProblemEach) {

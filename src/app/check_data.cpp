@@ -48,6 +48,10 @@ const std::array<TableParser, 6>& table_parsers() {
   return parsers;
 }
 
+// The lines each table holds in full; the game reads a shorter one with its tail left empty.
+constexpr std::array<int, 6> table_lines = {game::name_count, game::job_count,          game::magic_count * 5,
+                                            game::aiko_count, game::item_count_max * 4, game::f_count};
+
 // The pictures and sounds the start of the game cannot do without.
 constexpr std::array<const char*, 15> start_pictures = {
     "map.bmp", "unit19.bmp", "char-1.bmp", "jau.bmp", "f.bmp",     "room.bmp", "o1.bmp",  "o2.bmp",
@@ -104,6 +108,10 @@ DataCheck check_data(const std::string& dir) {
       if (!bytes) continue;
       if (auto err = table_parsers()[i](*bytes, tables))
         c.problem(path, err->line, "the number on this line does not read");
+      else if (int lines = line_count(*bytes); lines < table_lines[i])
+        c.problem(path, lines,
+                  "the table ends here, but it holds " + std::to_string(table_lines[i]) +
+                      " lines; the game leaves the rest empty");
     }
     const std::string save = dat + "/my.dat";
     if (std::error_code ec; fs::exists(save, ec)) {
