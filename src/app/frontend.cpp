@@ -675,7 +675,15 @@ void Frontend::set_zoom(int z) {
   if (z == zoom_) return;
   zoom_ = z;
   const Component& w = game_.form.window;
+  // A window on screen grows and shrinks about its centre.
+  const bool shown = top_->isVisible();
+  const QPoint centre = top_->frameGeometry().center();
   top_->setFixedSize(w.width() * z, w.height() * z);
+  if (shown) {
+    QRect frame = top_->frameGeometry();
+    frame.moveCenter(centre);
+    top_->move(frame.topLeft());
+  }
   for (auto& [c, m] : mirrors_) {
     apply(*c, m);  // every widget is laid out anew
     m.applied = c->revision();
