@@ -118,6 +118,10 @@ TEST(Program, FlagsWorkWithoutADisplayAndAWrongOneStopsBeforeAnythingIsTouched) 
                                                                 {"--seed", "12x"},
                                                                 {"--seed=-1"},
                                                                 {"--headless=yes"},
+                                                                {"--zoom", "5"},
+                                                                {"--zoom", "0"},
+                                                                {"--import"},
+                                                                {"--import", "a", "--check-data", "b"},
                                                                 {"extra"}}) {
     SCOPED_TRACE(args[0]);
     c = spawn(dir, args);

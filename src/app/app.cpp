@@ -1,31 +1,36 @@
 #include "app/app.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
 #include <QSessionManager>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <cerrno>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include "app/check_data.h"
 #include "app/driver.h"
 #include "app/frontend.h"
 #include "app/options.h"
 #include "app/qt_host.h"
+#include "app/save_import.h"
 #include "app/sdl_audio.h"
 #include "platform/files.h"
 #include "app/warm_start.h"
+#include "platform/paths.h"
 #include "platform/random.h"
 #include "script/events.h"
 #include "script/headless_run.h"
@@ -91,11 +96,28 @@ bool load_script(const std::string& path, std::vector<script::Event>& out) {
 }
 
 std::string program_dir(const char* argv0) {
-  // The folder of the executable itself, where dat/ and cg/ lie.
+  // dat/ and cg/ beside the executable itself, or the installed data folder.
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv0, ec);
-  return exe.parent_path().string();
+  return platform::data_dir(exe.parent_path().string(), LUMINACLE3_SHARE_FROM_BIN);
+}
+
+int run_import(const std::string& file, const char* argv0) {
+  ImportOutcome r = import_save(file, program_dir(argv0));
+  std::fprintf(r.ok ? stdout : stderr, "luminacle3: %s\n", r.message.c_str());
+  return r.ok ? 0 : script::kStartFailed;
+}
+
+int run_check(const std::string& dir) {
+  DataCheck c = check_data(dir);
+  std::fputs(format_problems(c).c_str(), stdout);
+  if (c.problems.empty())
+    std::printf("%s: %d files read, all is well\n", dir.c_str(), c.files);
+  else
+    std::printf("%s: %zu problem%s in %d files read\n", dir.c_str(), c.problems.size(),
+                c.problems.size() == 1 ? "" : "s", c.files);
+  return c.problems.empty() ? 0 : 1;
 }
 
 int run_headless(const Options& o, std::unique_ptr<script::Source> source, const char* argv0) {
@@ -105,7 +127,8 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   // Standard error is the run's own report (error boxes, an unanswered question): Qt's notes
   // about the missing desktop do not belong there.
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+      std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
   });
   static int qt_argc = 1;
   static char qt_name[] = "luminacle3";
@@ -118,6 +141,13 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   h.record = o.record;
   if (!source) source = std::make_unique<script::Source>(std::vector<script::Event>{});
   return script::run_headless(h, *source);
+}
+
+// The player's settings outside the save: the zoom.
+std::unique_ptr<QSettings> open_settings() {
+  const std::string dir = platform::user_config_dir(platform::process_env());
+  if (dir.empty()) return nullptr;
+  return std::make_unique<QSettings>(QString::fromStdString(dir + "/settings.ini"), QSettings::IniFormat);
 }
 
 }  // namespace
@@ -137,6 +167,8 @@ int run(int argc, char** argv) {
     std::fputs(version_text().c_str(), stdout);
     return 0;
   }
+  if (!o.import_file.empty()) return run_import(o.import_file, argv[0]);
+  if (!o.check_data.empty()) return run_check(o.check_data);
   std::unique_ptr<script::Source> source;
   if (o.input == "-") {
     if (o.headless)
@@ -156,6 +188,10 @@ int run(int argc, char** argv) {
   install_signal_handlers();
 
   QApplication::setApplicationName(QStringLiteral("luminacle3"));
+  QApplication::setDesktopFileName(QStringLiteral("io.github.luminacle3.Luminacle3"));
+  // On a HiDPI screen the window follows the device pixel ratio, rounded to a whole number so
+  // that every picture pixel stays a square of whole screen pixels.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   WarmStart warm;  // fontconfig starts meanwhile
   QApplication qapp(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -172,7 +208,7 @@ int run(int argc, char** argv) {
     return script::kUsage;
   }
 
-  const std::string dir = QCoreApplication::applicationDirPath().toStdString();
+  const std::string dir = program_dir(argv[0]);
   warm.application_ready(dir);  // the pictures are read while the widgets are made
   QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), &transcript);
   transcript.set_clock([&host] { return host.now_ms(); });
@@ -184,6 +220,15 @@ int run(int argc, char** argv) {
   host.attach(&fe);
   Driver driver(fe, transcript, source.get(), recorder.is_open() ? &recorder : nullptr);
   host.attach(&driver);
+
+  std::unique_ptr<QSettings> settings = open_settings();
+  const int remembered = settings ? settings->value(QStringLiteral("window/zoom"), 1).toInt() : 1;
+  fe.set_zoom(o.zoom ? *o.zoom : remembered);
+  fe.on_zoom = [&settings](int z) {
+    if (!settings) return;
+    settings->setValue(QStringLiteral("window/zoom"), z);
+    settings->sync();
+  };
 
   connect_signal_close(fe);
   fe.top()->setWindowIcon(warm.icon(dir + "/cg/icon.bmp"));

@@ -1,17 +1,20 @@
 #include "app/driver.h"
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <thread>
-#include <unistd.h>
 
 #include "app/frontend.h"
 #include "script/aim.h"
 #include "script/headless_run.h"
+#include "script/keys.h"
 #include "script/screen.h"
 #include "script/snapshot.h"
 
@@ -20,7 +23,8 @@ namespace app {
 using script::Event;
 using script::Source;
 
-Driver::Driver(Frontend& fe, script::Transcript& transcript, script::Source* source, script::Recorder* recorder)
+Driver::Driver(Frontend& fe, script::Transcript& transcript, script::Source* source,
+               script::Recorder* recorder)
     : QObject(&fe), fe_(fe), transcript_(transcript), source_(source), recorder_(recorder) {
   if (recorder_ && recorder_->is_open()) {
     qApp->installEventFilter(this);
@@ -28,6 +32,7 @@ Driver::Driver(Frontend& fe, script::Transcript& transcript, script::Source* sou
       connect(slider, &QSlider::valueChanged, this,
               [this](int v) { recorder_->write("track " + std::to_string(v), now()); });
     fe_.on_close = [this] { recorder_->write("close", now()); };
+    fe_.on_key = [this](const std::string& name) { recorder_->write("key " + name, now()); };
   }
   fe_.on_idle = [this] {
     if (recorder_) recorder_->idle_from(now());
@@ -37,6 +42,7 @@ Driver::Driver(Frontend& fe, script::Transcript& transcript, script::Source* sou
 Driver::~Driver() {
   fe_.on_idle = nullptr;
   fe_.on_close = nullptr;
+  fe_.on_key = nullptr;
 }
 
 std::int64_t Driver::now() const { return fe_.game().host.now_ms(); }
@@ -97,8 +103,11 @@ void Driver::feed() {
   reply_pending_ = true;
   int gap = script::kEventGap;
   switch (l.kind) {
-    case Source::Line::Kind::blank: break;
-    case Source::Line::Kind::bad: transcript_.refused(l.raw, l.error); break;
+    case Source::Line::Kind::blank:
+      break;
+    case Source::Line::Kind::bad:
+      transcript_.refused(l.raw, l.error);
+      break;
     default:
       if (l.event.type == Event::Type::wait) {
         transcript_.input(l.event.line);
@@ -122,15 +131,29 @@ void Driver::apply(const Event& e) {
   }
   transcript_.input(e.line);
   switch (e.type) {
-    case Event::Type::click: click_at(QPoint(a.x, a.y)); break;
-    case Event::Type::hover: move_to(QPoint(a.x, a.y)); break;
-    case Event::Type::pick: pick(*a.named, e.row); break;
+    case Event::Type::click:
+      click_at(QPoint(a.x, a.y));
+      break;
+    case Event::Type::hover:
+      move_to(QPoint(a.x, a.y));
+      break;
+    case Event::Type::pick:
+      pick(*a.named, e.row);
+      break;
     case Event::Type::track:
       if (auto* slider = qobject_cast<QSlider*>(fe_.widget_of(*a.named))) slider->setValue(e.value);
       break;
-    case Event::Type::snapshot: transcript_.snapshot(script::snapshot(g)); break;
-    case Event::Type::close: fe_.top()->close(); break;
-    default: break;
+    case Event::Type::snapshot:
+      transcript_.snapshot(script::snapshot(g));
+      break;
+    case Event::Type::close:
+      fe_.top()->close();
+      break;
+    case Event::Type::key:
+      press_key(e.key);
+      break;
+    default:
+      break;
   }
 }
 
@@ -164,24 +187,73 @@ void Driver::answered(bool yes) {
 
 namespace {
 
-void send_mouse(QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons) {
+void send_mouse(QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButton button,
+                Qt::MouseButtons buttons) {
   QMouseEvent ev(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, buttons, Qt::NoModifier);
   QApplication::sendEvent(w, &ev);
 }
 
 }  // namespace
 
-void Driver::move_to(QPoint client) {
+// The game's coordinates on the zoomed window: the centre of the zoomed pixel.
+QPoint Driver::device(QPoint client) const {
+  const int z = fe_.zoom();
+  return QPoint(client.x() * z + z / 2, client.y() * z + z / 2);
+}
+
+void Driver::move_to(QPoint client) { move_device(device(client)); }
+
+void Driver::move_device(QPoint at) {
+  fe_.sync();  // the widgets as the game has them now, before looking for what lies at the point
   QWidget* top = fe_.top();
-  QWidget* w = top->childAt(client);
+  QWidget* w = top->childAt(at);
   if (!w) w = top;
-  send_mouse(w, QEvent::MouseMove, w->mapFrom(top, client), Qt::NoButton, Qt::NoButton);
+  send_mouse(w, QEvent::MouseMove, w->mapFrom(top, at), Qt::NoButton, Qt::NoButton);
+}
+
+void Driver::press_key(const std::string& name) {
+  struct QtKey {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* text;
+  };
+  static const QtKey keys[] = {
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t"},
+      {"shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, ""},
+      {"Left", Qt::Key_Left, Qt::NoModifier, ""},
+      {"Right", Qt::Key_Right, Qt::NoModifier, ""},
+      {"Up", Qt::Key_Up, Qt::NoModifier, ""},
+      {"Down", Qt::Key_Down, Qt::NoModifier, ""},
+      {"Return", Qt::Key_Return, Qt::NoModifier, "\r"},
+      {"Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r"},
+      {"space", Qt::Key_Space, Qt::NoModifier, " "},
+      {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+      {"ctrl+plus", Qt::Key_Plus, Qt::ControlModifier, ""},
+      {"ctrl+minus", Qt::Key_Minus, Qt::ControlModifier, ""},
+      {"L", Qt::Key_L, Qt::NoModifier, "l"},
+  };
+  for (const QtKey& k : keys) {
+    if (name != k.name) continue;
+    // A real key goes to the widget with the focus, or to the window when nothing has it.
+    QWidget* top = fe_.top();
+    QWidget* w = top->focusWidget();
+    if (!w) w = top;
+    QKeyEvent press(QEvent::KeyPress, k.key, k.mods, QString::fromLatin1(k.text));
+    QApplication::sendEvent(w, &press);
+    QWidget* now = top->focusWidget();
+    if (!now) now = top;
+    QKeyEvent release(QEvent::KeyRelease, k.key, k.mods, QString::fromLatin1(k.text));
+    QApplication::sendEvent(now, &release);
+    return;
+  }
 }
 
 void Driver::click_at(QPoint client) {
   move_to(client);
   // The move may have run a handler that changed what lies there: the click goes to what is there now.
   QWidget* top = fe_.top();
+  client = device(client);
   QWidget* w = top->childAt(client);
   if (!w) w = top;
   const QPoint local = w->mapFrom(top, client);
@@ -195,7 +267,7 @@ void Driver::pick(const ui::Component& list, int row) {
   l->scrollToItem(l->item(row));
   QRect r = l->visualItemRect(l->item(row));
   QWidget* vp = l->viewport();
-  move_to(vp->mapTo(fe_.top(), r.center()));
+  move_device(vp->mapTo(fe_.top(), r.center()));
   send_mouse(vp, QEvent::MouseButtonPress, r.center(), Qt::LeftButton, Qt::LeftButton);
   send_mouse(vp, QEvent::MouseButtonRelease, r.center(), Qt::LeftButton, Qt::NoButton);
 }
@@ -207,9 +279,10 @@ bool Driver::eventFilter(QObject* watched, QEvent* event) {
   QWidget* top = fe_.top();
   if (!w || (w != top && !top->isAncestorOf(w))) return false;
   auto* me = static_cast<QMouseEvent*>(event);
-  const QPoint client = w->mapTo(top, me->position().toPoint());
+  const QPoint at = w->mapTo(top, me->position().toPoint());
+  const QPoint client(at.x() / fe_.zoom(), at.y() / fe_.zoom());
   // Each event once, at the widget it was made on (not again as it passes to the boxes beneath).
-  QWidget* under = top->childAt(client);
+  QWidget* under = top->childAt(at);
   if (!under) under = top;
   if (under != w) return false;
   ui::Form& f = fe_.game().form;
@@ -229,7 +302,7 @@ bool Driver::eventFilter(QObject* watched, QEvent* event) {
   for (QWidget* p = w; p && p != top; p = p->parentWidget()) {
     if (auto* list = qobject_cast<QListWidget*>(p)) {
       const ui::Component* c = fe_.component_of(list);
-      QListWidgetItem* item = list->itemAt(list->viewport()->mapFrom(top, client));
+      QListWidgetItem* item = list->itemAt(list->viewport()->mapFrom(top, at));
       if (c && item) recorder_->write("pick " + c->name() + " " + std::to_string(list->row(item)), now());
       return false;
     }

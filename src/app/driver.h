@@ -36,11 +36,15 @@ class Driver : public QObject {
   void move_to(QPoint client);
   void click_at(QPoint client);
   void pick(const ui::Component& list, int row);
+  // A real key, by its script name (Tab, Return, ctrl+plus, ...).
+  void press_key(const std::string& name);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QPoint device(QPoint client) const;
+  void move_device(QPoint at);
   void schedule(int ms);
   void feed();
   void apply(const script::Event& e);

@@ -1,14 +1,34 @@
 #include "app/frontend.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <filesystem>
 
+#include "app/save_import.h"
+#include "game/save.h"
+#include "platform/files.h"
+#include "script/keys.h"
+#include "script/screen.h"
 #include "text/cp932.h"
 #include "ui/lifecycle.h"
 
@@ -23,13 +43,21 @@ QColor qcolor(platform::Color c) { return QColor(c.r, c.g, c.b); }
 
 QRect rect_of(const Component& c) { return QRect(c.left(), c.top(), c.width(), c.height()); }
 
+QRect zoomed(const QRect& r, int z) {
+  return QRect(r.left() * z, r.top() * z, r.width() * z, r.height() * z);
+}
+QPoint unzoomed(QPoint p, int z) { return QPoint(p.x() / z, p.y() / z); }
+
 // Where a long line of a label may break: after a blank, or on either side of a Japanese
 // character (kana, kanji, full-width forms), as the original's word break did.
-bool breaks_around(QChar c) { return c.unicode() >= 0x2E80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F); }
+bool breaks_around(QChar c) {
+  return c.unicode() >= 0x2E80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F);
+}
 
 // Punctuation that never starts a line, and openings that never end one (kinsoku).
 bool no_line_start(QChar c) {
-  static const QString set = QStringLiteral("、。，．）」』】〕！？ー・…ぁぃぅぇぉっゃゅょァィゥェォッャュョ｡､｣ｰﾞﾟ,.!?)");
+  static const QString set =
+      QStringLiteral("、。，．）」』】〕！？ー・…ぁぃぅぇぉっゃゅょァィゥェォッャュョ｡､｣ｰﾞﾟ,.!?)");
   return set.contains(c);
 }
 bool no_line_end(QChar c) {
@@ -100,6 +128,13 @@ class Surface : public QWidget {
   }
   Component& component() { return c_; }
 
+  // Qt moves the focus on by itself when the focused button is hidden or disabled; the game's
+  // focus then rests on the window, and the next Tab starts from the first button again.
+  bool focusNextPrevChild(bool) override {
+    fe_.top_->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+
   void closeEvent(QCloseEvent* e) override {
     if (fe_.close_requested())
       e->accept();
@@ -108,12 +143,29 @@ class Surface : public QWidget {
   }
 
  protected:
+  // A save dropped on the start panel is offered to be taken in.
+  static QString dropped_file(const QMimeData* m) {
+    if (!m || !m->hasUrls() || m->urls().size() != 1 || !m->urls()[0].isLocalFile()) return {};
+    return m->urls()[0].toLocalFile();
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (fe_.accepts_drop() && !dropped_file(e->mimeData()).isEmpty()) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    const QString file = dropped_file(e->mimeData());
+    if (file.isEmpty() || !fe_.accepts_drop()) return;
+    e->acceptProposedAction();
+    // The question box must not open inside the desktop's drag and drop.
+    QTimer::singleShot(0, &fe_, [fe = &fe_, file] { fe->take_dropped_save(file.toStdString()); });
+  }
+
   void mouseMoveEvent(QMouseEvent* e) override {
     // Over a label or picture drawn on this box the move belongs to that component, which has
     // no handler of its own; only the box's free area runs the box's handler.
-    QPoint p = e->position().toPoint();
+    const QPoint device = e->position().toPoint();
     // A move passed up from a button, list or panel above is theirs, not this box's.
-    if (QWidget* above = childAt(p); above && above != this) return;
+    if (QWidget* above = childAt(device); above && above != this) return;
+    const QPoint p = unzoomed(device, fe_.zoom_);
     for (auto it = c_.children().rbegin(); it != c_.children().rend(); ++it) {
       Component* ch = *it;
       if (ch->windowed() || !ch->visible() || ch->kind() == Kind::timer) continue;
@@ -131,17 +183,30 @@ class Surface : public QWidget {
     QPainter p(this);
     p.setClipRegion(e->region());
     p.fillRect(rect(), qcolor(c_.color()));
+    // Everything is drawn in the game's own coordinates; the zoom scales it, so text is drawn
+    // at the zoomed size and pictures are scaled pixel for pixel (no smoothing is set).
+    const int z = fe_.zoom_;
+    p.scale(z, z);
     if (c_.kind() == Kind::panel) paint_frame(p);
     for (Component* ch : c_.children()) {
       if (ch->windowed() || !ch->visible() || ch->kind() == Kind::timer) continue;
       QRect r = paint_rect(*ch);
-      if (!e->region().intersects(r)) continue;
+      if (!e->region().intersects(zoomed(r, z))) continue;
       switch (ch->kind()) {
-        case Kind::label: paint_label(p, *ch, r); break;
-        case Kind::picture: paint_picture(p, *ch, r); break;
-        case Kind::gauge: paint_gauge(p, *ch, r); break;
-        case Kind::shape: paint_shape(p, *ch, r); break;
-        default: break;
+        case Kind::label:
+          paint_label(p, *ch, r);
+          break;
+        case Kind::picture:
+          paint_picture(p, *ch, r);
+          break;
+        case Kind::gauge:
+          paint_gauge(p, *ch, r);
+          break;
+        case Kind::shape:
+          paint_shape(p, *ch, r);
+          break;
+        default:
+          break;
       }
     }
   }
@@ -153,7 +218,7 @@ class Surface : public QWidget {
     const int mid = fm.height() / 2;
     p.setPen(QColor(0, 0, 0));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(0, mid, width() - 1, height() - mid - 1));
+    p.drawRect(QRect(0, mid, c_.width() - 1, c_.height() - mid - 1));
     if (!c_.caption().empty()) {
       QString cap = Frontend::decode(c_.caption());
       QRect tr(8, 0, fm.horizontalAdvance(cap) + 4, fm.height());
@@ -179,7 +244,7 @@ class Surface : public QWidget {
       int w = fm.horizontalAdvance(line);
       int x = c.align() == platform::Align::center  ? r.left() + (r.width() - w) / 2
               : c.align() == platform::Align::right ? r.right() + 1 - w
-                                                     : r.left();
+                                                    : r.left();
       p.drawText(QPoint(x, y + (step + fm.ascent() - fm.descent()) / 2), line);
       y += step;
     }
@@ -236,7 +301,8 @@ namespace {
 class ButtonWidget : public QPushButton {
  public:
   ButtonWidget(Frontend& fe, Component& c, QWidget* parent) : QPushButton(parent), fe_(fe), c_(c) {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab and the arrow keys reach it; a mouse click does not move the focus.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     connect(this, &QPushButton::clicked, this, [this] {
       if (c_.on_click) fe_.dispatch(c_.on_click);
@@ -250,9 +316,22 @@ class ButtonWidget : public QPushButton {
     // chosen by hovering this button).
     e->accept();
     if (c_.on_mouse_move) {
-      QPoint p = e->position().toPoint();
+      QPoint p = unzoomed(e->position().toPoint(), fe_.zoom());
       fe_.dispatch([this, p] { c_.on_mouse_move(p.x(), p.y()); });
     }
+  }
+
+  void paintEvent(QPaintEvent* e) override {
+    QPushButton::paintEvent(e);
+    if (window()->focusWidget() != this) return;
+    // A focus ring that shows on any button colour: dark outside, light inside.
+    QPainter p(this);
+    const int w = std::max(1, fe_.zoom());
+    p.setPen(QPen(QColor(0, 84, 166), 2 * w));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(w, w, -w, -w));
+    p.setPen(QPen(Qt::white, w));
+    p.drawRect(QRectF(rect()).adjusted(2.5 * w, 2.5 * w, -2.5 * w, -2.5 * w));
   }
 
  private:
@@ -263,15 +342,16 @@ class ButtonWidget : public QPushButton {
 class ListWidget : public QListWidget {
  public:
   ListWidget(Frontend& fe, Component& c, QWidget* parent) : QListWidget(parent), fe_(fe), c_(c) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
   }
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
     QListWidget::mousePressEvent(e);
-    QPoint p = e->position().toPoint();
-    QListWidgetItem* item = itemAt(p);
+    const QPoint device = e->position().toPoint();
+    QListWidgetItem* item = itemAt(device);
+    const QPoint p = unzoomed(device, fe_.zoom());
     fe_.dispatch([this, item, p] {
       c_.set_item_index(item ? row(item) : -1);
       if (c_.on_mouse_down) c_.on_mouse_down(p.x(), p.y());
@@ -285,12 +365,123 @@ class ListWidget : public QListWidget {
 
 }  // namespace
 
+// A label drawn on a box has no widget of its own; this object stands for it before a screen
+// reader.
+class LabelProxy : public QObject {
+ public:
+  LabelProxy(Frontend& fe, Component& c, Surface* surface)
+      : QObject(surface), fe(fe), c(c), surface(surface) {
+    setObjectName(QString::fromStdString(c.name()));
+  }
+  Frontend& fe;
+  Component& c;
+  Surface* surface;
+};
+
+namespace {
+
+QString accessible_name(const Component& c) {
+  QString name = Frontend::decode(c.caption()).simplified();
+  return name.isEmpty() ? QString::fromStdString(c.name()) : name;
+}
+
+class LabelAccessible : public QAccessibleObject {
+ public:
+  explicit LabelAccessible(LabelProxy* p) : QAccessibleObject(p), p_(p) {}
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(p_->surface); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name || t == QAccessible::Value)
+      return Frontend::decode(p_->c.caption()).simplified();
+    return {};
+  }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override {
+    QAccessible::State st;
+    st.invisible = !script::on_screen(p_->c);
+    st.readOnly = true;
+    return st;
+  }
+  QRect rect() const override {
+    const script::Rect r = script::visible_rect(p_->c);
+    const int z = p_->fe.zoom();
+    QWidget* top = p_->fe.top();
+    return QRect(top->mapToGlobal(QPoint(r.left * z, r.top * z)), QSize(r.width * z, r.height * z));
+  }
+
+ private:
+  LabelProxy* p_;
+};
+
+// A box (or the window): its widgets, then the labels drawn on it.
+class SurfaceAccessible : public QAccessibleWidget {
+ public:
+  SurfaceAccessible(QWidget* w, Component& c)
+      : QAccessibleWidget(w, c.kind() == Kind::window ? QAccessible::Window : QAccessible::Grouping), c_(c) {}
+  int childCount() const override {
+    return QAccessibleWidget::childCount() + static_cast<int>(labels().size());
+  }
+  QAccessibleInterface* child(int i) const override {
+    const int widgets = QAccessibleWidget::childCount();
+    if (i < widgets) return QAccessibleWidget::child(i);
+    const auto ls = labels();
+    i -= widgets;
+    return i < static_cast<int>(ls.size()) ? QAccessible::queryAccessibleInterface(ls[i]) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const auto ls = labels();
+    for (std::size_t i = 0; i < ls.size(); ++i)
+      if (child && child->object() == ls[i]) return QAccessibleWidget::childCount() + static_cast<int>(i);
+    return QAccessibleWidget::indexOfChild(child);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && c_.kind() == Kind::panel) return accessible_name(c_);
+    return QAccessibleWidget::text(t);
+  }
+
+ private:
+  std::vector<LabelProxy*> labels() const {
+    std::vector<LabelProxy*> out;
+    for (QObject* o : widget()->children())
+      if (auto* lp = dynamic_cast<LabelProxy*>(o)) out.push_back(lp);
+    return out;
+  }
+  Component& c_;
+};
+
+QAccessibleInterface* accessible_factory(const QString&, QObject* o) {
+  if (auto* lp = dynamic_cast<LabelProxy*>(o)) return new LabelAccessible(lp);
+  if (auto* s = dynamic_cast<Surface*>(o)) return new SurfaceAccessible(s, s->component());
+  return nullptr;
+}
+
+}  // namespace
+
 Frontend::Frontend(ui::Game& game) : game_(game) {
+  static bool factory_installed = false;
+  if (!factory_installed) {
+    QAccessible::installFactory(accessible_factory);
+    factory_installed = true;
+  }
   build(game_.form.window, nullptr, nullptr);
-  Component& w = game_.form.window;
   top_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  top_->setFixedSize(w.width(), w.height());
+  // The backlog has a button on the help page too; it is the window's, not the game's.
+  if (QWidget* help = widget_of(game_.form.help_box)) {
+    auto* b = new QPushButton(QStringLiteral("メッセージ履歴"), help);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setObjectName(QStringLiteral("backlog_button"));
+    b->setToolTip(QStringLiteral("これまでのメッセージ（L キー）"));
+    QObject::connect(b, &QPushButton::clicked, this, [this] { show_backlog(); });
+    backlog_button_ = b;
+  }
+  top_->setAcceptDrops(true);
+  qApp->installEventFilter(this);
+  zoom_ = 0;
+  set_zoom(1);
   sync();
 }
 
@@ -305,9 +496,9 @@ QString Frontend::decode(const std::string& cp932) {
   return s;
 }
 
-QFont Frontend::font_for(const platform::Font& f) {
+QFont Frontend::font_for(const platform::Font& f, int zoom) {
   static std::unordered_map<std::string, QFont> cache;
-  std::string key = f.face + '|' + std::to_string(f.px) + (f.bold ? "b" : "") + (f.italic ? "i" : "");
+  std::string key = f.face + '|' + std::to_string(f.px * zoom) + (f.bold ? "b" : "") + (f.italic ? "i" : "");
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   // The IPA fonts stand in for the Windows fonts the game was laid out with.
@@ -315,7 +506,7 @@ QFont Frontend::font_for(const platform::Font& f) {
   QFont font;
   font.setFamilies({family, QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
                     QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
-  font.setPixelSize(f.px);
+  font.setPixelSize(f.px * zoom);
   font.setBold(f.bold);
   font.setItalic(f.italic);
   font.setStyleStrategy(QFont::PreferDefault);
@@ -340,13 +531,15 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
         if (ch->windowed()) build(*ch, s, s);
       return;
     }
-    case Kind::button: m.widget = new ButtonWidget(*this, c, parent_widget); break;
+    case Kind::button:
+      m.widget = new ButtonWidget(*this, c, parent_widget);
+      break;
     case Kind::track_bar: {
       auto* slider = new QSlider(Qt::Horizontal, parent_widget);
       slider->setTickPosition(QSlider::TicksBelow);
       slider->setTickInterval(1);
       slider->setPageStep(1);
-      slider->setFocusPolicy(Qt::NoFocus);
+      slider->setFocusPolicy(Qt::TabFocus);
       slider->setMouseTracking(true);
       QObject::connect(slider, &QSlider::valueChanged, this, [this, &c](int v) {
         if (v != c.position()) dispatch([&c, v] { c.set_position(v); });
@@ -354,7 +547,9 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
       m.widget = slider;
       break;
     }
-    case Kind::list_box: m.widget = new ListWidget(*this, c, parent_widget); break;
+    case Kind::list_box:
+      m.widget = new ListWidget(*this, c, parent_widget);
+      break;
     case Kind::timer: {
       auto* t = new QTimer(this);
       t->setInterval(c.interval());
@@ -372,7 +567,11 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
       });
       break;
     }
-    default: m.surface = parent_surface; break;
+    default:
+      m.surface = parent_surface;
+      if (c.kind() == Kind::label && parent_surface)
+        label_proxies_[&c] = new LabelProxy(*this, c, parent_surface);
+      break;
   }
   index_[&c] = mirrors_.size();
   mirrors_.emplace_back(&c, m);
@@ -411,7 +610,7 @@ void Frontend::apply(Component& c, Mirror& m) {
       m.rect_known = false;
       return;
     }
-    QRect r = paint_rect(c);
+    QRect r = zoomed(paint_rect(c), zoom_);
     if (!m.rect_known) m.surface->update();
     if (m.last_visible) m.surface->update(m.last_rect);
     if (c.visible()) m.surface->update(r);
@@ -427,8 +626,8 @@ void Frontend::apply(Component& c, Mirror& m) {
     w->update();
     return;
   }
-  w->setGeometry(rect_of(c));
-  w->setFont(font_for(c.font()));
+  w->setGeometry(zoomed(rect_of(c), zoom_));
+  w->setFont(font_for(c.font(), zoom_));
   w->setEnabled(c.enabled());
   QPalette pal = w->palette();
   pal.setColor(QPalette::Button, qcolor(c.color()));
@@ -437,20 +636,29 @@ void Frontend::apply(Component& c, Mirror& m) {
   pal.setColor(QPalette::WindowText, qcolor(c.font_color()));
   w->setPalette(pal);
   switch (c.kind()) {
-    case Kind::panel: w->update(); break;
-    case Kind::button: static_cast<QPushButton*>(w)->setText(decode(c.caption())); break;
+    case Kind::panel:
+      w->setAccessibleName(accessible_name(c));
+      w->update();
+      break;
+    case Kind::button:
+      static_cast<QPushButton*>(w)->setText(decode(c.caption()));
+      // A screen reader reads the caption on one line (the default), or the name of a button
+      // without one.
+      w->setAccessibleName(accessible_name(c));
+      break;
     case Kind::track_bar: {
       auto* s = static_cast<QSlider*>(w);
       QSignalBlocker block(s);
+      s->setAccessibleName(QStringLiteral("文字スピード"));
       s->setRange(c.min(), c.max());
       s->setValue(c.position());
       break;
     }
     case Kind::list_box: {
       auto* l = static_cast<QListWidget*>(w);
+      w->setAccessibleName(accessible_name(c));
       QSignalBlocker block(l);
-      if (l->count() != static_cast<int>(c.items().size()) ||
-          [&] {
+      if (l->count() != static_cast<int>(c.items().size()) || [&] {
             for (int i = 0; i < l->count(); ++i)
               if (l->item(i)->text() != decode(c.items()[i])) return true;
             return false;
@@ -461,23 +669,292 @@ void Frontend::apply(Component& c, Mirror& m) {
       l->setCurrentRow(c.item_index());
       break;
     }
-    default: break;
+    default:
+      break;
   }
   w->setVisible(c.visible() && c.kind() != Kind::window);
 }
 
 void Frontend::sync() {
   if (platform::change_count() == synced_changes_) return;
-  synced_changes_ = platform::change_count();
+  bool waiting = false;
   for (auto& [c, m] : mirrors_) {
     unsigned rev = c->revision();
     if (rev == m.applied) continue;
     // A widget on a hidden panel waits until the panel shows (later in this same pass, as a
     // panel comes before its children): nothing of it is on screen, and the start makes dozens.
-    if (m.widget && m.widget != top_ && !m.widget->parentWidget()->isVisibleTo(top_)) continue;
+    if (m.widget && m.widget != top_ && !m.widget->parentWidget()->isVisibleTo(top_)) {
+      waiting = true;
+      continue;
+    }
     m.applied = rev;
     apply(*c, m);
   }
+  // While a widget waits, the next pass looks again even if nothing changed: the panel may have
+  // been shown meanwhile without a change of its own to tell (the window's first show).
+  synced_changes_ = waiting ? ~0ULL : platform::change_count();
+  announce_if_typed();
+}
+
+void Frontend::set_zoom(int z) {
+  z = std::clamp(z, 1, 4);
+  if (z == zoom_) return;
+  zoom_ = z;
+  const Component& w = game_.form.window;
+  // A window on screen grows and shrinks about its centre.
+  const bool shown = top_->isVisible();
+  const QPoint centre = top_->frameGeometry().center();
+  top_->setFixedSize(w.width() * z, w.height() * z);
+  if (shown) {
+    QRect frame = top_->frameGeometry();
+    frame.moveCenter(centre);
+    top_->move(frame.topLeft());
+  }
+  for (auto& [c, m] : mirrors_) {
+    apply(*c, m);  // every widget is laid out anew
+    m.applied = c->revision();
+  }
+  if (backlog_button_) {
+    backlog_button_->setGeometry(zoomed(QRect(516, 12, 100, 25), z));
+    backlog_button_->setFont(font_for(platform::Font{"", 12, false, false}, z));
+  }
+  top_->update();
+}
+
+ui::Component* Frontend::focused() const {
+  QWidget* fw = top_->focusWidget();
+  if (!fw || fw == top_) return nullptr;
+  return component_of(fw);
+}
+
+void Frontend::focus_on(Component* c) {
+  if (!c) return;
+  QWidget* w = widget_of(*c);
+  if (!w || w == top_->focusWidget()) return;
+  QWidget* before = top_->focusWidget();
+  w->setFocus(Qt::TabFocusReason);
+  // The ring moves even while the window is not the active one.
+  if (before) before->update();
+  w->update();
+  dispatch([c] { script::hover_focus(*c); });
+}
+
+bool Frontend::key(int qt_key, Qt::KeyboardModifiers mods) {
+  using script::Key;
+  const bool ctrl = mods & Qt::ControlModifier;
+  const bool shift = mods & Qt::ShiftModifier;
+  std::optional<Key> k;
+  switch (qt_key) {
+    case Qt::Key_Tab:
+      k = shift ? Key::back_tab : Key::tab;
+      break;
+    case Qt::Key_Backtab:
+      k = Key::back_tab;
+      break;
+    case Qt::Key_Left:
+      k = Key::left;
+      break;
+    case Qt::Key_Right:
+      k = Key::right;
+      break;
+    case Qt::Key_Up:
+      k = Key::up;
+      break;
+    case Qt::Key_Down:
+      k = Key::down;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      k = Key::enter;
+      break;
+    case Qt::Key_Space:
+      k = Key::space;
+      break;
+    case Qt::Key_Escape:
+      k = Key::escape;
+      break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      if (ctrl) k = Key::zoom_in;
+      break;
+    case Qt::Key_Minus:
+      if (ctrl) k = Key::zoom_out;
+      break;
+    case Qt::Key_L:
+      if (!ctrl) k = Key::backlog;
+      break;
+    default:
+      break;
+  }
+  if (!k || busy_) return false;
+  ui::Form& f = game_.form;
+  Component* cur = focused();
+  if (!script::can_focus(f, cur)) cur = nullptr;
+  const bool arrow = *k == Key::left || *k == Key::right || *k == Key::up || *k == Key::down;
+  // The slider's own keys move it (and are written as track lines); a list's up and down keys
+  // move its current row.
+  if (arrow && cur && cur->kind() == Kind::track_bar) return false;
+  if (on_key) on_key(script::key_name(*k));
+  if (arrow && cur && cur->kind() == Kind::list_box && (*k == Key::up || *k == Key::down)) return false;
+  // The help page's backlog button is the window's own: it comes after the game's last button.
+  const bool on_backlog =
+      backlog_button_ && top_->focusWidget() == backlog_button_ && backlog_button_->isVisible();
+  if ((*k == Key::enter || *k == Key::space) && on_backlog) {
+    static_cast<QPushButton*>(backlog_button_)->click();
+    return true;
+  }
+  if ((*k == Key::tab || *k == Key::back_tab) && backlog_button_ && backlog_button_->isVisible()) {
+    const auto order = script::focus_order(f);
+    const bool forward = *k == Key::tab;
+    Component* edge = order.empty() ? nullptr : (forward ? order.back() : order.front());
+    if (on_backlog) {
+      focus_on(order.empty() ? nullptr : (forward ? order.front() : order.back()));
+      return true;
+    }
+    if (cur && cur == edge) {
+      backlog_button_->setFocus(Qt::TabFocusReason);
+      widget_of(*cur)->update();
+      return true;
+    }
+  }
+  switch (*k) {
+    case Key::tab:
+    case Key::back_tab:
+      focus_on(script::next_focus(f, cur, *k == Key::tab));
+      break;
+    case Key::left:
+    case Key::right:
+    case Key::up:
+    case Key::down:
+      focus_on(script::focus_toward(f, cur, *k));
+      break;
+    case Key::enter:
+    case Key::space:
+      if (!cur) break;
+      if (cur->kind() == Kind::button) {
+        static_cast<QPushButton*>(widget_of(*cur))->click();
+      } else if (cur->kind() == Kind::list_box) {
+        auto* l = static_cast<QListWidget*>(widget_of(*cur));
+        const int row = std::max(0, l->currentRow());
+        if (row < static_cast<int>(cur->items().size()))
+          dispatch([cur, row] {
+            cur->set_item_index(row);
+            if (cur->on_mouse_down) cur->on_mouse_down(cur->width() / 2, cur->height() / 2);
+          });
+      }
+      break;
+    case Key::escape:
+      if (Component* cancel = script::cancel_button(f))
+        static_cast<QPushButton*>(widget_of(*cancel))->click();
+      break;
+    case Key::zoom_in:
+    case Key::zoom_out: {
+      const int before = zoom_;
+      set_zoom(zoom_ + (*k == Key::zoom_in ? 1 : -1));
+      if (zoom_ != before && on_zoom) on_zoom(zoom_);
+      break;
+    }
+    case Key::backlog:
+      show_backlog();
+      break;
+  }
+  return true;
+}
+
+bool Frontend::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || (w != top_ && !top_->isAncestorOf(w))) return false;
+  // Each key once, where it was sent (not again as it passes up to the boxes beneath).
+  QWidget* target = top_->focusWidget();
+  if (!target) target = top_;
+  if (w != target) return false;
+  auto* ke = static_cast<QKeyEvent*>(event);
+  return key(ke->key(), ke->modifiers());
+}
+
+void Frontend::message_started(const std::string& cp932) {
+  backlog_.push_back(cp932);
+  while (backlog_.size() > kBacklogSize) backlog_.pop_front();
+  typing_ = cp932;
+  announce_if_typed();
+}
+
+QObject* Frontend::accessible_label(const ui::Component& c) const {
+  auto it = label_proxies_.find(&c);
+  return it == label_proxies_.end() ? nullptr : it->second;
+}
+
+void Frontend::announce_if_typed() {
+  if (typing_.empty() || game_.form.moji_l.caption() != typing_) return;
+  typing_.clear();
+  const QString text = decode(game_.form.moji_l.caption()).simplified();
+  if (QObject* line = accessible_label(game_.form.moji_l)) {
+    // The message line's name is its text: a screen reader hears the change of name.
+    QAccessibleEvent named(line, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleEvent alert(line, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+  }
+  if (on_announce) on_announce(text);
+}
+
+bool Frontend::accepts_drop() const { return !busy_ && script::on_screen(game_.form.start_box); }
+
+bool Frontend::take_dropped_save(const std::string& path) {
+  if (!accepts_drop()) return false;
+  ui::Game& g = game_;
+  auto cp932 = [](const std::string& utf8) {
+    std::string out;
+    return text::from_utf8(utf8, out) ? out : utf8;
+  };
+  const std::string name = std::filesystem::path(path).filename().string();
+  bool taken = false;
+  dispatch([&] {
+    if (!g.host.confirm(cp932("「" + name + "」（" + path + "）をセーブデータとして取り込みますか？\r" +
+                              "今のセーブは my.dat.bak として残ります。")))
+      return;
+    app::ImportOutcome r = app::import_save(path, g.host.program_dir());
+    if (!r.ok) {
+      g.host.error(cp932("取り込めませんでした。\r" + r.message));
+      return;
+    }
+    // The game starts from the save taken in, as if it had been there at the start.
+    game::tmy my;
+    if (auto bytes = platform::read_file(r.saved_to); !bytes || game::parse_save(*bytes, my)) return;
+    my.money += 100;
+    my.hero_state = 0;
+    g.my = my;
+    taken = true;
+  });
+  return taken;
+}
+
+bool Frontend::hurried() const {
+  return top_->isActiveWindow() && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+}
+
+void Frontend::show_backlog() {
+  if (busy_) return;
+  QDialog box(top_);
+  box.setWindowTitle(QStringLiteral("これまでのメッセージ"));
+  auto* layout = new QVBoxLayout(&box);
+  auto* view = new QPlainTextEdit(&box);
+  view->setReadOnly(true);
+  view->setObjectName(QStringLiteral("backlog"));
+  view->setAccessibleName(QStringLiteral("これまでのメッセージ"));
+  view->setFont(font_for(platform::Font{"", 14, false, false}, zoom_));
+  QStringList lines;
+  for (const std::string& m : backlog_) lines << decode(m).replace('\n', ' ');
+  view->setPlainText(lines.join('\n'));
+  view->moveCursor(QTextCursor::End);
+  layout->addWidget(view);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &box);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  layout->addWidget(buttons);
+  box.resize(560 * zoom_, 300 * zoom_);
+  view->setFocus();
+  box.exec();
 }
 
 void Frontend::dispatch(const std::function<void()>& handler, bool input) {

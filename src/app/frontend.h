@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QRect>
 #include <QWidget>
+#include <deque>
 #include <unordered_map>
 
 #include "ui/game.h"
@@ -10,6 +11,7 @@
 namespace app {
 
 class Surface;
+class LabelProxy;
 
 // Mirrors the game's components in real widgets and forwards input back to the rules. Runs
 // one handler at a time: while one runs (typing a message, an animation) input and timer ticks
@@ -42,14 +44,47 @@ class Frontend : public QObject {
   // The component a windowed widget shows (nullptr for others).
   ui::Component* component_of(const QWidget* w) const;
 
-  // The real font for one of the game's font names.
-  static QFont font_for(const platform::Font& f);
+  // The real font for one of the game's font names, at a zoom.
+  static QFont font_for(const platform::Font& f, int zoom = 1);
   static QString decode(const std::string& cp932);
+
+  // The whole window at 1 to 4 times its size: pictures pixel for pixel, text drawn at the
+  // zoomed size. Components keep the game's own coordinates.
+  int zoom() const { return zoom_; }
+  void set_zoom(int z);
+  // Told when the player changes the zoom (so it is remembered).
+  std::function<void(int)> on_zoom;
+
+  // Keys of the window (focus, Enter, Escape, zoom, backlog); see script/keys.h. True when the
+  // key was the game's.
+  bool key(int qt_key, Qt::KeyboardModifiers mods);
+  // Told of every key the game took, by its script name (recording).
+  std::function<void(const std::string&)> on_key;
+  // The component with the keyboard focus, if any.
+  ui::Component* focused() const;
+
+  // The messages typed so far, the last 200, oldest first; and the backlog box that shows them.
+  void message_started(const std::string& cp932);
+  const std::deque<std::string>& backlog() const { return backlog_; }
+  void show_backlog();
+  static constexpr std::size_t kBacklogSize = 200;
+  // Told when a message has been typed out whole (the screen reader's announcement).
+  std::function<void(const QString&)> on_announce;
+  // The object a screen reader sees for a label drawn on a box (nullptr for others).
+  QObject* accessible_label(const ui::Component& c) const;
+
+  // A file dropped on the start panel: asks whether to take it in as the save (as --import
+  // does) and, on Yes, starts from it. False when nothing was taken in.
+  bool take_dropped_save(const std::string& path);
+  bool accepts_drop() const;
+
+  // Whether the player is holding the key that types a message out at once.
+  bool hurried() const;
 
  private:
   friend class Surface;
   struct Mirror {
-    QWidget* widget = nullptr;  // windowed components and containers
+    QWidget* widget = nullptr;   // windowed components and containers
     Surface* surface = nullptr;  // the container that paints a graphic component
     unsigned applied = 0;
     QRect last_rect;
@@ -59,6 +94,9 @@ class Frontend : public QObject {
   void build(ui::Component& c, QWidget* parent_widget, Surface* parent_surface);
   void apply(ui::Component& c, Mirror& m);
   void fire_pending_timers();
+  void focus_on(ui::Component* c);
+  void announce_if_typed();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   ui::Game& game_;
   Surface* top_ = nullptr;
@@ -69,6 +107,11 @@ class Frontend : public QObject {
   bool close_pending_ = false;
   // Timers that came due while a handler ran: each fires once when it returns.
   std::vector<ui::Component*> pending_timers_;
+  int zoom_ = 1;
+  std::deque<std::string> backlog_;
+  std::string typing_;  // the message being typed, until it is whole on the message line
+  std::unordered_map<const ui::Component*, LabelProxy*> label_proxies_;
+  QWidget* backlog_button_ = nullptr;
 };
 
 }  // namespace app

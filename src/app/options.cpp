@@ -25,6 +25,12 @@ std::string usage_text() {
          "                     input as they come, answering each with an idle line)\n"
          "  --record FILE      write the player's input as an input script\n"
          "  --headless         no window and no sound: the same rules on a virtual clock\n"
+         "  --zoom N           show the window N times its size (1 to 4; Ctrl+plus and\n"
+         "                     Ctrl+minus change it while playing)\n"
+         "  --import FILE      take the save FILE (an original my.dat) in as the save and\n"
+         "                     exit; the save it replaces is kept as my.dat.bak\n"
+         "  --check-data DIR   read the tables, the save and the pictures of the data folder\n"
+         "                     DIR (holding dat/ and cg/), print each problem, and exit\n"
          "  --help             show this help and exit\n"
          "  --version          show the version and exit\n"
          "\n"
@@ -101,6 +107,18 @@ ParsedOptions parse_options(int argc, const char* const* argv,
       ok = take(o.input);
     } else if (arg == "--record") {
       ok = take(o.record);
+    } else if (arg == "--import") {
+      ok = take(o.import_file);
+    } else if (arg == "--check-data") {
+      ok = take(o.check_data);
+    } else if (arg == "--zoom") {
+      std::string z;
+      ok = take(z);
+      if (ok && (z.size() != 1 || z[0] < '1' || z[0] > '4')) {
+        p.error = "--zoom takes 1, 2, 3 or 4, not " + z;
+        ok = false;
+      }
+      if (ok) o.zoom = z[0] - '0';
     } else if (arg == "--headless") {
       ok = flag(o.headless);
     } else if (arg == "--help" || arg == "-h") {
@@ -113,7 +131,11 @@ ParsedOptions parse_options(int argc, const char* const* argv,
     }
     if (!ok) return p;
   }
-  if (o.record == "-" ) {
+  if (!o.import_file.empty() && !o.check_data.empty()) {
+    p.error = "--import and --check-data each run on their own";
+    return p;
+  }
+  if (o.record == "-") {
     p.error = "--record needs a file";
     return p;
   }

@@ -13,6 +13,9 @@ struct Options {
   std::string input;       // a file, or "-" for standard input
   std::string record;
   bool headless = false;
+  std::string import_file;  // --import: take this save in and exit
+  std::string check_data;   // --check-data: check this data folder and exit
+  std::optional<int> zoom;  // --zoom: 1 to 4, instead of the remembered one
   bool help = false;
   bool version = false;
 };

@@ -12,7 +12,8 @@
 
 namespace app {
 
-QtHost::QtHost(std::string program_dir, std::unique_ptr<platform::Mixer> mixer, script::Transcript* transcript)
+QtHost::QtHost(std::string program_dir, std::unique_ptr<platform::Mixer> mixer,
+               script::Transcript* transcript)
     : dir_(std::move(program_dir)), mixer_(std::move(mixer)), transcript_(transcript) {
   clock_.start();
 }
@@ -58,7 +59,7 @@ void QtHost::error(const std::string& text) {
 }
 
 void QtHost::move_window(int dx, int dy) {
-  if (QWidget* w = window()) w->move(w->pos() + QPoint(dx, dy));
+  if (QWidget* w = window()) w->move(w->pos() + QPoint(dx, dy) * frontend_->zoom());
 }
 
 void QtHost::play(const std::string& file) {
@@ -72,6 +73,9 @@ void QtHost::open_wave(const std::string& file) {
 
 void QtHost::message_started(const std::string& text) {
   if (transcript_) transcript_->text(text);
+  if (frontend_) frontend_->message_started(text);
 }
+
+bool QtHost::hurry() { return frontend_ && frontend_->hurried(); }
 
 }  // namespace app

@@ -34,6 +34,7 @@ class QtHost final : public platform::Host {
   void play(const std::string& file) override;
   void open_wave(const std::string& file) override;
   void message_started(const std::string& text) override;
+  bool hurry() override;
   std::string program_dir() override { return dir_; }
 
  private:

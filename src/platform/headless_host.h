@@ -35,10 +35,12 @@ class HeadlessHost : public Host {
   void play(const std::string& file) override { sounds.push_back(file); }
   void open_wave(const std::string& file) override { opened.push_back(file); }
   void message_started(const std::string& text) override { messages.push_back(text); }
+  bool hurry() override { return hurried; }
   std::string program_dir() override { return dir_; }
 
   std::int64_t clock = 0;
   int repaints = 0;
+  bool hurried = false;  // the player holds the key that types messages out at once
   std::function<void()> on_repaint;
   std::deque<bool> answers;
   std::vector<std::string> questions, errors, notes, sounds, opened, messages;

@@ -32,6 +32,8 @@ class Host {
   virtual void note(const std::string& text);
   // Called when a message starts typing (for a transcript); code page 932.
   virtual void message_started(const std::string& /*text*/) {}
+  // True while the player holds the key that types a message out at once.
+  virtual bool hurry() { return false; }
 
   // The folder of the running program, where dat/ and cg/ lie, without a trailing slash.
   virtual std::string program_dir() = 0;

@@ -71,6 +71,7 @@ Aim aim(ui::Game& g, const Event& e, bool question_shown) {
     }
     case T::answer:
       return refuse("no question is shown");
+    case T::key:
     case T::wait:
     case T::snapshot:
     case T::close: {

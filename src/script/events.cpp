@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "script/keys.h"
+
 namespace script {
 
 namespace {
@@ -44,7 +46,8 @@ Parsed fail(std::string why) { return Parsed{std::nullopt, std::move(why)}; }
 Parsed parse_line(const std::string& raw, int line_no) {
   std::string line = raw;
   if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
+  while (!line.empty() &&
+         (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
     line.pop_back();
   std::size_t lead = line.find_first_not_of(" \t");
   if (lead == std::string::npos) return {};
@@ -63,7 +66,8 @@ Parsed parse_line(const std::string& raw, int line_no) {
       if (!is_name(w[1])) return fail("'" + w[1] + "' is not a component name");
       e.name = w[1];
     } else if (args == 2) {
-      if (!number(w[1], e.x) || !number(w[2], e.y)) return fail(verb + " takes a name or two whole numbers X Y");
+      if (!number(w[1], e.x) || !number(w[2], e.y))
+        return fail(verb + " takes a name or two whole numbers X Y");
     } else {
       return fail(verb + " takes a component name or X Y");
     }
@@ -84,6 +88,10 @@ Parsed parse_line(const std::string& raw, int line_no) {
     e.type = Event::Type::wait;
     if (args != 1 || !number(w[1], e.value) || e.value < 0 || e.value > kMaxWaitMs)
       return fail("wait takes milliseconds from 0 to " + std::to_string(kMaxWaitMs));
+  } else if (verb == "key") {
+    e.type = Event::Type::key;
+    if (args != 1 || !key_named(w[1])) return fail("key takes one of " + key_names());
+    e.key = w[1];
   } else if (verb == "snapshot" || verb == "close") {
     e.type = verb == "snapshot" ? Event::Type::snapshot : Event::Type::close;
     if (args != 0) return fail(verb + " takes nothing after it");

@@ -8,13 +8,14 @@
 namespace script {
 
 struct Event {
-  enum class Type { click, hover, pick, answer, track, wait, snapshot, close };
+  enum class Type { click, hover, pick, answer, track, wait, snapshot, close, key };
   Type type = Type::snapshot;
   std::string name;        // click, hover, pick: the component's name; empty when at a point
   int x = 0, y = 0;        // click, hover at a point, in the game's client coordinates
   int row = 0;             // pick
   bool yes = false;        // answer
   int value = 0;           // track: the position; wait: milliseconds
+  std::string key;         // key: its name (Tab, Return, ctrl+plus, ...)
   std::string line;        // the line as written, without comment and surrounding blanks
   int line_no = 0;
   bool at_point() const { return name.empty(); }

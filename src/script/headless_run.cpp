@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/random.h"
 #include "script/aim.h"
+#include "script/keys.h"
 #include "script/recorder.h"
 #include "script/snapshot.h"
 #include "script/transcript.h"
@@ -70,6 +71,7 @@ class Run final : public platform::Host {
   std::vector<Timer> timers_;
   std::int64_t clock_ = 0;
   bool reply_pending_ = false;
+  Keyboard keyboard_;
 };
 
 bool Run::confirm(const std::string& text) {
@@ -172,11 +174,24 @@ int Run::run() {
       transcript_.input(e.line);
       recorder_.write(e.line, clock_);
       switch (e.type) {
-        case Event::Type::click: click_at(g, a.x, a.y); break;
-        case Event::Type::hover: move_mouse(g, a.x, a.y); break;
-        case Event::Type::pick: pick_row(g, *a.named, e.row); break;
-        case Event::Type::track: a.named->set_position(e.value); break;
-        case Event::Type::snapshot: transcript_.snapshot(snapshot(g)); break;
+        case Event::Type::click:
+          click_at(g, a.x, a.y);
+          break;
+        case Event::Type::hover:
+          move_mouse(g, a.x, a.y);
+          break;
+        case Event::Type::pick:
+          pick_row(g, *a.named, e.row);
+          break;
+        case Event::Type::track:
+          a.named->set_position(e.value);
+          break;
+        case Event::Type::snapshot:
+          transcript_.snapshot(snapshot(g));
+          break;
+        case Event::Type::key:
+          press(g, keyboard_, *key_named(e.key));
+          break;
         case Event::Type::close:
           if (!close()) return kStartFailed;
           reply();

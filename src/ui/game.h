@@ -50,6 +50,9 @@ struct Game {
   // A run whose save could not be read never writes it back, so a file that only this program
   // could not read is not replaced by a half-loaded one.
   bool save_blocked = false;
+  // Where this run reads and writes its save, decided once at the start: a look at the folder
+  // that fails later (a passing I/O error) must not send the close's save somewhere else.
+  std::string save_file;
   // One game per save folder: held from the start to the end of the program.
   platform::FolderLock lock;
   // Another game holds the save folder: this one must end at once, touching nothing.

@@ -6,6 +6,7 @@
 
 #include "game/save.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "text/cp932.h"
 #include "ui/sound.h"
 
@@ -95,7 +96,13 @@ constexpr const char* kProtected = "セーブデータを守るため、今回�
 
 }  // namespace
 
-std::string backup_path(const Game& g) { return g.dat_path("my.dat.bak"); }
+namespace {
+std::string save_file(const Game& g) {
+  return g.save_file.empty() ? platform::save_location(g.host.program_dir()).file : g.save_file;
+}
+}  // namespace
+
+std::string backup_path(const Game& g) { return save_file(g) + ".bak"; }
 
 bool load_picture(Game& g, Component& picture, const std::string& file) {
   auto bytes = platform::read_file(g.cg_path(file), nullptr, platform::max_picture_file);
@@ -108,8 +115,13 @@ platform::Canvas& drawing_canvas(Component& picture) {
 }
 
 bool load_game(Game& g) {
+  // The tables lie in the data folder; the save where save_location puts it (beside them when
+  // that folder is writable, else in the player's data folder), and the lock beside the save.
   const std::string dat = g.host.program_dir() + "/dat";
-  if (g.lock.acquire(dat) == platform::FolderLock::Result::held_elsewhere) {
+  const platform::SaveLocation where = platform::save_location(g.host.program_dir());
+  g.save_file = where.file;
+  const std::string save_dir = where.file.substr(0, where.file.rfind('/'));
+  if (g.lock.acquire(save_dir) == platform::FolderLock::Result::held_elsewhere) {
     // The other game writes this save when it closes; this one must neither read nor write it.
     g.already_running = true;
     g.save_blocked = true;
@@ -117,11 +129,11 @@ bool load_game(Game& g) {
         "ルミナクル３はもう起動しています。\r同じセーブデータで二つのゲームを同時に遊ぶことはできません。");
     return false;
   }
-  const std::string path = g.dat_path("my.dat");
+  const std::string path = where.read_from();
   const std::string bak = backup_path(g);
   if (g.lock.held()) {
     // Whatever a killed save left behind: with the lock held, no save of ours is running.
-    platform::sweep_temporaries(path);
+    platform::sweep_temporaries(where.file);
     platform::sweep_temporaries(bak);
   }
 
@@ -236,7 +248,7 @@ void continue_game(Game& g) {
 
 std::optional<std::string> save_game(Game& g) {
   if (g.save_blocked) return std::nullopt;
-  const std::string path = g.dat_path("my.dat");
+  const std::string path = save_file(g);
   // The save on disk becomes the backup first, when it is a whole save (not one this run
   // could not read and the player chose to replace from the backup). A backup that cannot be
   // written leaves the older backup whole, and the save goes on.

@@ -9,6 +9,12 @@ void show_message(Game& g, const std::string& text) {
   const std::int64_t t0 = g.host.now_ms();
   int step = 0;
   while (length + 1 >= 2LL * g.type_pos) {
+    // A held key shows the rest at once; the pause after the message stays.
+    if (g.host.hurry()) {
+      g.form.moji_l.set_caption(text);
+      g.host.repaint();
+      break;
+    }
     const std::size_t shown = 2 * static_cast<std::size_t>(g.type_pos);
     g.form.moji_l.set_caption(shown >= text.size() ? text : text.substr(0, shown));
     ++g.type_pos;

@@ -1,0 +1,81 @@
+#include "app/save_import.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "game/save.h"
+#include "platform/files.h"
+
+namespace app {
+
+namespace {
+
+int line_count(const std::string& bytes) {
+  if (bytes.empty()) return 0;
+  const auto ends = std::count(bytes.begin(), bytes.end(), '\n');
+  return static_cast<int>(ends) + (bytes.back() == '\n' ? 0 : 1);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+ImportOutcome refuse(std::string why) {
+  ImportOutcome o;
+  o.message = std::move(why);
+  return o;
+}
+
+}  // namespace
+
+std::string backup_of(const std::string& save) { return save + ".bak"; }
+
+ImportOutcome import_save(const std::string& file, const std::string& data_dir, const platform::Env& env) {
+  platform::FileError fe;
+  auto bytes = platform::read_file(file, &fe);
+  if (!bytes) return refuse(file + ": cannot be read: " + std::strerror(fe.code));
+  game::tmy probe;
+  if (auto err = game::parse_save(*bytes, probe))
+    return refuse(file + ":" + std::to_string(err->line) +
+                  ": the number on this line does not read; nothing was changed");
+  // The reader takes a short file as a save with a blank tail; taking one in would replace a real
+  // hero with a mostly empty one, and every save the game writes is whole.
+  if (const int lines = line_count(*bytes); lines < game::save_lines)
+    return refuse(file + ":" + std::to_string(lines) + ": the file ends here, but a save holds " +
+                  std::to_string(game::save_lines) + " lines; nothing was changed");
+
+  const platform::SaveLocation where = platform::save_location(data_dir, env);
+  ImportOutcome o;
+  o.saved_to = where.file;
+  if (same_file(file, where.file)) {
+    o.ok = true;
+    o.message = file + " is the save already; nothing was changed";
+    return o;
+  }
+  // The save in use becomes the backup (the read-only save of an installed game, on a first
+  // import, is copied too: it is what the game would otherwise have started from).
+  const std::string current = where.read_from();
+  platform::FileError ce;
+  if (auto old = platform::read_file(current, &ce)) {
+    if (auto err = platform::write_file_atomic(backup_of(where.file), *old))
+      return refuse(backup_of(where.file) + ": the backup cannot be written (" + std::strerror(err->code) +
+                    "); nothing was changed");
+  } else if (ce.code != ENOENT) {
+    return refuse(current + ": the current save cannot be read to keep it as the backup (" +
+                  std::strerror(ce.code) + "); nothing was changed");
+  }
+  if (auto err = platform::write_file_atomic(where.file, *bytes))
+    return refuse(where.file + ": cannot be written (" + std::strerror(err->code) +
+                  "); the save is as it was");
+  o.ok = true;
+  o.message = "took in " + file + " as " + where.file;
+  return o;
+}
+
+}  // namespace app

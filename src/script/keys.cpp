@@ -1,0 +1,190 @@
+#include "script/keys.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "script/aim.h"
+#include "script/screen.h"
+#include "text/cp932.h"
+
+namespace script {
+
+using platform::Kind;
+using ui::Component;
+
+namespace {
+
+struct Named {
+  const char* name;
+  Key key;
+};
+// clang-format off
+constexpr Named key_table[] = {
+    {"Tab", Key::tab},          {"shift+Tab", Key::back_tab}, {"Left", Key::left},
+    {"Right", Key::right},      {"Up", Key::up},              {"Down", Key::down},
+    {"Return", Key::enter},     {"Enter", Key::enter},        {"space", Key::space},
+    {"Escape", Key::escape},    {"ctrl+plus", Key::zoom_in},  {"ctrl+minus", Key::zoom_out},
+    {"L", Key::backlog},
+};
+// clang-format on
+
+bool focus_kind(const Component& c) {
+  return c.kind() == Kind::button || c.kind() == Kind::list_box || c.kind() == Kind::track_bar;
+}
+
+// Cancel buttons, by what they say.
+bool is_cancel(const Component& c) {
+  const std::string caption = text::to_utf8(c.caption());
+  return caption == "Cancel" || caption == "キャンセル";
+}
+
+}  // namespace
+
+std::optional<Key> key_named(const std::string& name) {
+  for (const Named& n : key_table)
+    if (name == n.name) return n.key;
+  return std::nullopt;
+}
+
+std::string key_name(Key k) {
+  for (const Named& n : key_table)
+    if (n.key == k) return n.name;
+  return {};
+}
+
+std::string key_names() {
+  std::string out;
+  for (const Named& n : key_table) {
+    if (n.key == Key::enter && std::string(n.name) == "Enter") continue;
+    if (!out.empty()) out += ", ";
+    out += n.name;
+  }
+  return out;
+}
+
+bool can_focus(ui::Form& f, const Component* c) {
+  if (!c || !focus_kind(*c) || !c->enabled()) return false;
+  int x = 0, y = 0;
+  if (!centre_of(f, const_cast<Component&>(*c), x, y)) return false;
+  return component_at(f, x, y) == c;
+}
+
+std::vector<Component*> focus_order(ui::Form& f) {
+  std::vector<Component*> out;
+  for (Component* c : f.all())
+    if (can_focus(f, c)) out.push_back(c);
+  return out;
+}
+
+Component* next_focus(ui::Form& f, const Component* current, bool forward) {
+  const std::vector<Component*> order = focus_order(f);
+  if (order.empty()) return nullptr;
+  auto it = std::find(order.begin(), order.end(), current);
+  if (it == order.end()) return forward ? order.front() : order.back();
+  const std::size_t i = static_cast<std::size_t>(it - order.begin());
+  return forward ? order[(i + 1) % order.size()] : order[(i + order.size() - 1) % order.size()];
+}
+
+Component* focus_toward(ui::Form& f, const Component* current, Key arrow) {
+  if (!can_focus(f, current)) return next_focus(f, nullptr, arrow == Key::right || arrow == Key::down);
+  const Rect from = visible_rect(*current);
+  const int cx = from.left + from.width / 2, cy = from.top + from.height / 2;
+  Component* best = const_cast<Component*>(current);
+  long long best_cost = LLONG_MAX;
+  for (Component* c : focus_order(f)) {
+    if (c == current) continue;
+    const Rect r = visible_rect(*c);
+    const int x = r.left + r.width / 2, y = r.top + r.height / 2;
+    // Along the arrow it must lie ahead; across it, straying counts double, so the neighbour in
+    // the same row or column wins over a nearer one beside it.
+    long long along = 0, across = 0;
+    switch (arrow) {
+      case Key::left:
+        along = cx - x, across = y - cy;
+        break;
+      case Key::right:
+        along = x - cx, across = y - cy;
+        break;
+      case Key::up:
+        along = cy - y, across = x - cx;
+        break;
+      case Key::down:
+        along = y - cy, across = x - cx;
+        break;
+      default:
+        return best;
+    }
+    if (along <= 0) continue;
+    const long long cost = along + 2 * (across < 0 ? -across : across);
+    if (cost < best_cost) {
+      best_cost = cost;
+      best = c;
+    }
+  }
+  return best;
+}
+
+Component* cancel_button(ui::Form& f) {
+  Component* found = nullptr;
+  for (Component* c : focus_order(f))
+    if (c->kind() == Kind::button && is_cancel(*c)) found = c;  // the topmost box's, when several
+  return found;
+}
+
+void hover_focus(Component& c) {
+  if (c.on_mouse_move) c.on_mouse_move(std::max(0, c.width() / 2), std::max(0, c.height() / 2));
+}
+
+void press(ui::Game& g, Keyboard& kb, Key k) {
+  ui::Form& f = g.form;
+  if (!can_focus(f, kb.focus)) kb.focus = nullptr;
+  auto focus_on = [&](Component* c) {
+    if (!c || c == kb.focus) return;
+    kb.focus = c;
+    kb.list_row = c->kind() == Kind::list_box ? std::max(0, c->item_index()) : 0;
+    hover_focus(*c);
+  };
+  Component* c = kb.focus;
+  switch (k) {
+    case Key::tab:
+    case Key::back_tab:
+      focus_on(next_focus(f, c, k == Key::tab));
+      return;
+    case Key::left:
+    case Key::right:
+    case Key::up:
+    case Key::down:
+      if (c && c->kind() == Kind::list_box && (k == Key::up || k == Key::down)) {
+        const int rows = static_cast<int>(c->items().size());
+        kb.list_row = std::clamp(kb.list_row + (k == Key::down ? 1 : -1), 0, std::max(0, rows - 1));
+        return;
+      }
+      if (c && c->kind() == Kind::track_bar) {
+        const int step = (k == Key::right || k == Key::up) ? 1 : -1;
+        const int v = std::clamp(c->position() + step, c->min(), c->max());
+        if (v != c->position()) c->set_position(v);
+        return;
+      }
+      focus_on(focus_toward(f, c, k));
+      return;
+    case Key::enter:
+    case Key::space:
+      if (!c) return;
+      if (c->kind() == Kind::button) {
+        if (c->on_click) c->on_click();
+      } else if (c->kind() == Kind::list_box && kb.list_row < static_cast<int>(c->items().size())) {
+        c->set_item_index(kb.list_row);
+        if (c->on_mouse_down) c->on_mouse_down(c->width() / 2, c->height() / 2);
+      }
+      return;
+    case Key::escape:
+      if (Component* cancel = cancel_button(f); cancel && cancel->on_click) cancel->on_click();
+      return;
+    case Key::zoom_in:
+    case Key::zoom_out:
+    case Key::backlog:
+      return;  // the window's own: nothing to show without one
+  }
+}
+
+}  // namespace script
