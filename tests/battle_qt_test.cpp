@@ -11,21 +11,13 @@
 #include "battle/start.h"
 #include "game/save.h"
 #include "platform/random.h"
+#include "support/qt_app.h"
 #include "support/program_dir.h"
 #include "ui/lifecycle.h"
 #include "wiring/wiring.h"
 #include "world/battle_end.h"
 
 namespace {
-
-QApplication& qt() {
-  static int argc = 1;
-  static char name[] = "luminacle3_tests";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 struct BattleWindow : ::testing::Test {
   ProgramDir dir;

@@ -24,6 +24,7 @@
 #include "script/recorder.h"
 #include "script/screen.h"
 #include "script/transcript.h"
+#include "support/qt_app.h"
 #include "support/program_dir.h"
 #include "text/cp932.h"
 #include "ui/lifecycle.h"
@@ -31,15 +32,6 @@
 #include "wiring/wiring.h"
 
 namespace {
-
-QApplication& qt() {
-  static int argc = 1;
-  static char name[] = "luminacle3_tests";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 struct Desktop : ::testing::Test {
   ProgramDir dir;

@@ -11,21 +11,13 @@
 #include "app/qt_host.h"
 #include "game/save.h"
 #include "platform/random.h"
+#include "support/qt_app.h"
 #include "support/program_dir.h"
 #include "ui/lifecycle.h"
 #include "ui/navigation.h"
 #include "wiring/wiring.h"
 
 namespace {
-
-QApplication& qt() {
-  static int argc = 1;
-  static char name[] = "luminacle3_tests";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 struct Window : ::testing::Test {
   ProgramDir dir;

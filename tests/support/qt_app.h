@@ -1,0 +1,12 @@
+#pragma once
+#include <QApplication>
+
+// The one Qt application of the test binary, offscreen unless the environment names a platform.
+inline QApplication& qt() {
+  static int argc = 1;
+  static char name[] = "luminacle3_tests";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
