@@ -1,7 +1,7 @@
-// Runs the dungeon's picture effects in the real window and compares each one's time with the
-// sum of its designed pauses: the walk band (26 frames of 1 ms), the cue flash (22) and the
-// entry zoom (26). Each effect runs 30 times; the median counts, and must stay within 1.3 of
-// the design.
+// Runs the dungeon's and the battle's picture effects in the real window and compares each
+// one's time with the sum of its designed pauses: the walk band (26 frames of 1 ms), the cue
+// flash (22), the entry zoom (26), each within 1.3 of the design, and a unit's flash (8 frames,
+// 80 ms), within 1.1. Each effect runs 30 times; the median counts.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -12,6 +12,7 @@
 
 #include "app/frontend.h"
 #include "app/qt_host.h"
+#include "battle/effects.h"
 #include "platform/random.h"
 #include "ui/lifecycle.h"
 #include "wiring/wiring.h"
@@ -34,12 +35,17 @@ int main(int argc, char** argv) {
   struct Effect {
     const char* name;
     int designed_ms;
+    double limit;
     std::function<void()> run;
   };
   const Effect effects[] = {
-      {"walk band", 26, [&] { world::walk_band(*g); }},
-      {"cue flash", 22, [&] { world::cue_flash(*g, world::find_cue); }},
-      {"zoom", 26, [&] { world::zoom_in(*g); }},
+      {"walk band", 26, 1.3, [&] { world::walk_band(*g); }},
+      {"cue flash", 22, 1.3, [&] { world::cue_flash(*g, world::find_cue); }},
+      {"zoom", 26, 1.3, [&] { world::zoom_in(*g); }},
+      {"unit flash", 80, 1.1, [&] {
+         g->sel_skill = 1;
+         battle::flash_unit(*g, 2);
+       }},
   };
   int result = 0;
   QTimer::singleShot(300, [&] {
@@ -61,9 +67,10 @@ int main(int argc, char** argv) {
         const double median = ms[ms.size() / 2];
         const double ratio = median / e.designed_ms;
         std::printf(
-            "%-10s median %6.2f ms (min %6.2f, max %6.2f), designed %d ms: %.3f of the design (limit 1.3)\n",
-            e.name, median, ms.front(), ms.back(), e.designed_ms, ratio);
-        if (ratio > 1.3) result = 1;
+            "%-10s median %6.2f ms (min %6.2f, max %6.2f), designed %d ms: %.3f of the design (limit %.1f)%s\n",
+            e.name, median, ms.front(), ms.back(), e.designed_ms, ratio, e.limit,
+            ratio > e.limit ? " OVER THE LIMIT" : "");
+        if (ratio > e.limit) result = 1;
       }
     });
     fe.top()->close();

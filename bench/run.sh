@@ -16,7 +16,7 @@ bash scripts/setup.sh
 command -v xdotool > /dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool > /dev/null
 build=${1:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" --target luminacle3 refresh_bench bare_window typing_bench map_time > /dev/null
+cmake --build "$build" --target luminacle3 refresh_bench bare_window typing_bench map_time dungeon_anim_bench battle_bench > /dev/null
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1024x768x24 > /dev/null 2>&1 &
@@ -99,6 +99,15 @@ wait $bare $game 2> /dev/null || true
 
 echo "== typing"
 "$build/bench/typing_bench" 2> /dev/null || over "typing"
+
+echo "== picture effects of the dungeon and the battle"
+"$build/bench/dungeon_anim_bench" 2> /dev/null || over "picture effects"
+
+echo "== a seeded battle, headless and in the window"
+"$build/bench/battle_bench" 2> /dev/null || over "battle"
+
+echo "== a headless run of 1,000 events"
+bench/headless_run.sh "$build" || over "headless run"
 
 if ((${#failed[@]})); then
   echo "== OVER THE LIMIT: ${failed[*]}"
