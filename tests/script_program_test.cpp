@@ -209,3 +209,37 @@ TEST(Program, AProgramPlaysAHeadlessGameEventByEventThroughStandardInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Program, AnImportWhileTheGameRunsOnTheSaveIsRefused) {
+  ProgramDir dir;
+  game::tmy hero;
+  hero.money = 7;
+  dir.write("dat/my.dat", game::serialize_save(hero));
+  game::tmy other;
+  other.money = 12345;
+  dir.write("other.dat", game::serialize_save(other));
+  Child running = spawn(dir, {"--headless", "--input", "-", "--transcript", "-"});
+  const std::string line = "snapshot\n";
+  ASSERT_EQ(write(running.in, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  for (int i = 0; i < 5 && read_line(running.out).find("idle") == std::string::npos; ++i) {
+  }
+  const std::string before = dir.read("dat/my.dat");
+  Child import = spawn(dir, {"--import", dir.path() + "/other.dat"});
+  std::string err;
+  EXPECT_EQ(finish(import, nullptr, &err), 1);
+  EXPECT_NE(err.find("running"), std::string::npos) << err;
+  EXPECT_EQ(dir.read("dat/my.dat"), before);
+  const std::string close = "close\n";
+  ASSERT_EQ(write(running.in, close.data(), close.size()), static_cast<ssize_t>(close.size()));
+  EXPECT_EQ(finish(running), 0);
+
+  Child again = spawn(dir, {"--import", dir.path() + "/other.dat"});
+  EXPECT_EQ(finish(again, nullptr, &err), 0) << err;
+  game::tmy back;
+  ASSERT_FALSE(game::parse_save(dir.read("dat/my.dat"), back).has_value());
+  EXPECT_EQ(back.money, 12345);
+}
+
+}  // namespace

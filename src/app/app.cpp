@@ -104,7 +104,16 @@ std::string program_dir(const char* argv0) {
 }
 
 int run_import(const std::string& file, const char* argv0) {
-  ImportOutcome r = import_save(file, program_dir(argv0));
+  // A game playing on this save would write over the imported one when it closes.
+  const std::string dir = program_dir(argv0);
+  const std::string save = platform::save_location(dir).file;
+  platform::FolderLock lock;
+  if (lock.acquire(save.substr(0, save.rfind('/'))) == platform::FolderLock::Result::held_elsewhere) {
+    std::fprintf(stderr, "luminacle3: the game is running on %s; close it first, nothing was changed\n",
+                 save.c_str());
+    return script::kStartFailed;
+  }
+  ImportOutcome r = import_save(file, dir);
   std::fprintf(r.ok ? stdout : stderr, "luminacle3: %s\n", r.message.c_str());
   return r.ok ? 0 : script::kStartFailed;
 }
