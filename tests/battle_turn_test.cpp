@@ -164,8 +164,8 @@ TEST_F(Turns, TheLastEnemyLeftAtZeroIsCollectedInsteadOfAnEmptyPrompt) {
   host.answers = {false};
   script({{3, 1},
           {3, 2},
-          {4, 0},  // confused: the blow of 15 on slot 1
-          {3, 0},  // the next turn: sane again
+          {4, 0},   // confused: the blow of 15 on slot 1
+          {3, 0},   // the next turn: sane again
           {50, 1},  // no assist
           {2, 0},
           {10, 1},
