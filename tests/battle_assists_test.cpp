@@ -317,3 +317,41 @@ TEST_F(Assists, AnEnemyWoundedBelowZeroStandsAtOneAtThePrompt) {
   EXPECT_EQ(g().units[3].e_hp, 0) << "the fallen one is left for the pass";
   EXPECT_TRUE(f().battle_box.visible());
 }
+
+// The pet rises from below in 71 frames of 1 ms, halting 300 ms after the 26th, over the picture
+// as it was: frame i shows it from 200 - 4i to 340 - 4i, cut by the picture's edges.
+TEST_F(Assists, ThePetRisesOverThePictureFrameByFrame) {
+  own_pet();
+  struct Frame {
+    std::int64_t ms;
+    int top, bottom;  // the pet's rows in column 100; top == bottom when it is not in sight
+  };
+  std::vector<Frame> frames;
+  host.on_repaint = [&] {
+    if (!host.messages.empty()) return;
+    int top = 200, bottom = 200;
+    for (int y = 0; y < 200; ++y) {
+      if (pixel(100, y) != pet_colour) continue;
+      if (top == 200) top = y;
+      bottom = y + 1;
+    }
+    frames.push_back({host.clock, top, bottom});
+  };
+  draws({{4, 0}, {10, 1}});
+  const auto t0 = host.clock;
+  battle::pet_assist(g());
+  host.on_repaint = nullptr;
+  ASSERT_EQ(frames.size(), 71u);
+  for (int i = 0; i <= 70; ++i) {
+    SCOPED_TRACE(i);
+    const int top = std::max(0, 200 - 4 * i), bottom = std::min(200, 340 - 4 * i);
+    if (top >= bottom) {
+      EXPECT_EQ(frames[i].top, frames[i].bottom);
+    } else {
+      EXPECT_EQ(frames[i].top, top);
+      EXPECT_EQ(frames[i].bottom, bottom);
+    }
+    EXPECT_EQ(frames[i].ms - t0, i + (i >= 26 ? 300 : 0));
+  }
+  EXPECT_NE(pixel(100, 150), pet_colour) << "the picture is restored after the last frame";
+}
