@@ -211,8 +211,9 @@ TEST_F(Seeded, WholeBattlesFollowTheirTranscripts) {
   }
 }
 
-// Players who pick any learned skill, any target, sometimes flee, and answer offers at random,
-// in ordinary and boss battles of every area: every battle ends, and the sanitizers stay quiet.
+// Players who pick any learned skill of the three families, any target, sometimes flee, and
+// answer offers at random, with figures and a pet that step in, in ordinary and boss battles of
+// every area: every battle ends, and the sanitizers stay quiet.
 TEST_F(Seeded, RandomPlayersAlwaysFinish) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
@@ -230,7 +231,17 @@ TEST_F(Seeded, RandomPlayersAlwaysFinish) {
     my.spirits = player.random(300);
     my.luck = player.random(60) - 10;
     my.msg_wait = 0;
-    for (int k = 1; k <= 16; ++k) my.skill_lv[k] = static_cast<game::byte>(player.random(11));
+    for (int k = 1; k <= 24; ++k) my.skill_lv[k] = static_cast<game::byte>(player.random(11));
+    // Some figures, and now and then a pet, so the assists step in too.
+    for (int i = 35; i <= 44; ++i) my.item_count[i] = static_cast<game::byte>(player.random(2));
+    if (player.random(2) == 0) {
+      my.item_count[300] = 1;
+      my.pet_name = "ポチ";
+      my.pet_str = player.random(10);
+      my.pet_wis = player.random(11);
+      my.pet_life = 1 + player.random(20);
+      my.pet_friendship = player.random(31);
+    }
     my.skill_lv[1] = 1;
     const int area = 2 + player.random(11);
     g.area.area_no = area;
@@ -261,14 +272,15 @@ TEST_F(Seeded, RandomPlayersAlwaysFinish) {
         continue;
       }
       std::vector<int> usable;
-      for (int k = 1; k <= 16; ++k)
-        if (my.skill_lv[k] && k / 2 <= my.mp && (k > 8 ? p.w2_b : p.w1_b).visible()) usable.push_back(k);
+      auto family = [&](int k) -> ui::Component& { return k > 16 ? p.w3_b : k > 8 ? p.w2_b : p.w1_b; };
+      for (int k = 1; k <= 24; ++k)
+        if (my.skill_lv[k] && k / 2 <= my.mp && family(k).visible()) usable.push_back(k);
       if (usable.empty()) {
         p.Button50.on_click();
         continue;
       }
       const int k = usable[player.random(static_cast<int>(usable.size()))];
-      (k > 8 ? p.w2_b : p.w1_b).on_click();
+      family(k).on_click();
       p.w(k).on_mouse_move(1, 1);
       p.w(k).on_click();
       if (g.form.e_who_box.visible()) {
