@@ -142,6 +142,7 @@ TEST_F(Commands, ClickWithoutHoverUsesTheSelectionOrTheButtonsOwnSkill) {
   g().my.mp = 20;
   g().my.def = 100;
   rng.expect(2, 0);  // the enemy's flick after 魔術
+  no_assist();
   f().battle.w(2).on_click();
   EXPECT_EQ(g().sel_skill, 9) << "the hovered skill is used, as the design says";
   EXPECT_FALSE(f().e_who_box.visible()) << "魔術 needs no target";

@@ -63,6 +63,7 @@ TEST_F(Flight, FailureOrABossGivesTheEnemiesTheirPhase) {
     f().battle_box.set_visible(true);
     for (auto [n, r] : c.draws) rng.expect(n, r);
     rng.expect(2, 0);  // 敵1 flicks
+    no_assist();
     f().battle.Button50.on_click();
     auto want = lines({});
     for (auto& m : c.messages) want.push_back(u8(m));

@@ -85,7 +85,7 @@ TEST_F(Seeded, WholeBattlesFollowTheirTranscripts) {
   // clang-format off
   const Case cases[] = {
       {7,
-       "lv 3 exp 17 hp 20 mp 2 money 155 spirits 1 ほこり clock 34891",
+       "lv 3 exp 16 hp 21 mp 2 money 60 spirits 1 ほこり clock 36481",
        {
           "ﾌﾞﾗｯｸｽが現れた\rティナが現れた\r",
           "ライズの攻撃",
@@ -96,15 +96,15 @@ TEST_F(Seeded, WholeBattlesFollowTheirTranscripts) {
           "6のダメージを受けた",
           "ティナの攻撃",
           "でこぴん>Lv1でこぴん",
-          "5のダメージを受けた",
+          "6のダメージを受けた",
           "ライズの攻撃",
           "【剣術】で攻撃した",
           "7ダメージ与えた",
           "ﾌﾞﾗｯｸｽの攻撃",
-          "でこぴん>でこぴんｸﾘﾃｨｶﾙ",
-          "13のダメージを受けた",
-          "ティナの攻撃",
           "でこぴん>Lv1でこぴん\r\rミスした",
+          "ティナの攻撃",
+          "でこぴん>Lv1でこぴん",
+          "6のダメージを受けた",
           "ライズの攻撃",
           "【剣術】で攻撃した",
           "7ダメージ与えた",
@@ -112,7 +112,8 @@ TEST_F(Seeded, WholeBattlesFollowTheirTranscripts) {
           "11expの経験値を得た\r5円手に入れた",
           "敵の精霊【ほこり】を奪った",
           "ティナの攻撃",
-          "でこぴん>Lv1でこぴん\r\rミスした",
+          "でこぴん>Lv1でこぴん",
+          "6のダメージを受けた",
           "ライズの攻撃",
           "【剣術】で攻撃した",
           "6ダメージ与えた",
@@ -130,44 +131,69 @@ TEST_F(Seeded, WholeBattlesFollowTheirTranscripts) {
           "6ダメージ与えた",
           "ティナの攻撃",
           "でこぴん>Lv1でこぴん",
-          "6のダメージを受けた",
+          "5のダメージを受けた",
           "ライズの攻撃",
           "【ダブルでこぴん】で攻撃した",
           "6ダメージ与えた",
           "ティナを倒した",
-          "6expの経験値を得た\r100円手に入れた",
+          "5expの経験値を得た\r5円手に入れた",
+          "ライズは【水晶玉】を見つけた！",
           "? 敵の精霊【ほこり】△5を奪いますか？\r\rアナタの精霊\r＞【ｽﾀｰﾀﾞﾝｽ】△12",
           "? 敵の精霊【ほこり】△3を奪いますか？\r\rアナタの精霊\r＞【ほこり】△1",
        }},
       {3,
-       "lv 3 exp 32 hp 41 mp 7 money 60 spirits 9 朝つゆ clock 17516",
+       "lv 3 exp 32 hp 17 mp 3 money 60 spirits 5 朝つゆ clock 34086",
        {
           "ツキが現れた\rブリギッタが現れた\r",
           "ライズの攻撃",
           "【剣術】で攻撃した",
-          "剣ｸﾘﾃｨｶﾙ！",
-          "21ダメージ与えた",
-          "ツキを倒した",
-          "10expの経験値を得た\r5円手に入れた",
-          "敵の精霊【朝つゆ】を奪った",
-          "ブリギッタの攻撃",
-          "でこぴん>Lv2でこぴん",
-          "8のダメージを受けた",
-          "ライズの攻撃",
-          "【剣術】で攻撃した",
           "7ダメージ与えた",
+          "ツキの攻撃",
+          "でこぴん>Lv1でこぴん",
+          "5のダメージを受けた",
           "ブリギッタの攻撃",
           "でこぴん>Lv2でこぴん",
           "7のダメージを受けた",
           "ライズの攻撃",
           "【剣術】で攻撃した",
           "剣ｸﾘﾃｨｶﾙ！",
-          "18ダメージ与えた",
+          "21ダメージ与えた",
+          "ツキを倒した",
+          "11expの経験値を得た\r5円手に入れた",
+          "敵の精霊【朝つゆ】を奪った",
+          "ブリギッタの攻撃",
+          "でこぴん>Lv2でこぴん",
+          "7のダメージを受けた",
+          "ライズの攻撃",
+          "【剣術】で攻撃した",
+          "6ダメージ与えた",
+          "ブリギッタの攻撃",
+          "でこぴん>Lv1でこぴん",
+          "6のダメージを受けた",
+          "ライズの攻撃",
+          "【剣術】で攻撃した",
+          "6ダメージ与えた",
+          "ブリギッタの攻撃",
+          "でこぴん>Lv1でこぴん\r\rミスした",
+          "ライズの攻撃",
+          "【剣術】で攻撃した",
+          "6ダメージ与えた",
+          "ブリギッタの攻撃",
+          "でこぴん>Lv1でこぴん",
+          "7のダメージを受けた",
+          "ライズの攻撃",
+          "【剣術】で攻撃した",
+          "6ダメージ与えた",
+          "ブリギッタの攻撃",
+          "でこぴん>Lv1でこぴん",
+          "7のダメージを受けた",
+          "ライズの攻撃",
+          "【剣術】で攻撃した",
+          "6ダメージ与えた",
           "ブリギッタを倒した",
-          "22expの経験値を得た\r5円手に入れた",
-          "ライズは【ちびっこ絵本】を見つけた！",
-          "? 敵の精霊【朝つゆ】△11を奪いますか？\r\rアナタの精霊\r＞【ｽﾀｰﾀﾞﾝｽ】△14",
-          "? 敵の精霊【朝つゆ】△10を奪いますか？\r\rアナタの精霊\r＞【朝つゆ】△9",
+          "21expの経験値を得た\r5円手に入れた",
+          "? 敵の精霊【朝つゆ】△10を奪いますか？\r\rアナタの精霊\r＞【ｽﾀｰﾀﾞﾝｽ】△13",
+          "? 敵の精霊【朝つゆ】△6を奪いますか？\r\rアナタの精霊\r＞【朝つゆ】△5",
        }},
   };
   // clang-format on
@@ -185,8 +211,9 @@ TEST_F(Seeded, WholeBattlesFollowTheirTranscripts) {
   }
 }
 
-// Players who pick any learned skill, any target, sometimes flee, and answer offers at random,
-// in ordinary and boss battles of every area: every battle ends, and the sanitizers stay quiet.
+// Players who pick any learned skill of the three families, any target, sometimes flee, and
+// answer offers at random, with figures and a pet that step in, in ordinary and boss battles of
+// every area: every battle ends, and the sanitizers stay quiet.
 TEST_F(Seeded, RandomPlayersAlwaysFinish) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
@@ -204,7 +231,17 @@ TEST_F(Seeded, RandomPlayersAlwaysFinish) {
     my.spirits = player.random(300);
     my.luck = player.random(60) - 10;
     my.msg_wait = 0;
-    for (int k = 1; k <= 16; ++k) my.skill_lv[k] = static_cast<game::byte>(player.random(11));
+    for (int k = 1; k <= 24; ++k) my.skill_lv[k] = static_cast<game::byte>(player.random(11));
+    // Some figures, and now and then a pet, so the assists step in too.
+    for (int i = 35; i <= 44; ++i) my.item_count[i] = static_cast<game::byte>(player.random(2));
+    if (player.random(2) == 0) {
+      my.item_count[300] = 1;
+      my.pet_name = "ポチ";
+      my.pet_str = player.random(10);
+      my.pet_wis = player.random(11);
+      my.pet_life = 1 + player.random(20);
+      my.pet_friendship = player.random(31);
+    }
     my.skill_lv[1] = 1;
     const int area = 2 + player.random(11);
     g.area.area_no = area;
@@ -227,19 +264,23 @@ TEST_F(Seeded, RandomPlayersAlwaysFinish) {
     for (; turns < 3000 && g.form.battle_box.visible(); ++turns) {
       ui::BattlePanels& p = g.form.battle;
       my.hp = std::max(my.hp, my.max_hp / 2);  // a long fight, not a quick defeat
+      // Drained below 0, the MP would refuse every skill, でこぴん too, and a lucky hero who
+      // cannot flee would stand there for ever while the line above keeps him alive.
+      my.mp = std::max(my.mp, 0);
       if (player.random(12) == 0) {
         p.Button50.on_click();
         continue;
       }
       std::vector<int> usable;
-      for (int k = 1; k <= 16; ++k)
-        if (my.skill_lv[k] && k / 2 <= my.mp && (k > 8 ? p.w2_b : p.w1_b).visible()) usable.push_back(k);
+      auto family = [&](int k) -> ui::Component& { return k > 16 ? p.w3_b : k > 8 ? p.w2_b : p.w1_b; };
+      for (int k = 1; k <= 24; ++k)
+        if (my.skill_lv[k] && k / 2 <= my.mp && family(k).visible()) usable.push_back(k);
       if (usable.empty()) {
         p.Button50.on_click();
         continue;
       }
       const int k = usable[player.random(static_cast<int>(usable.size()))];
-      (k > 8 ? p.w2_b : p.w1_b).on_click();
+      family(k).on_click();
       p.w(k).on_mouse_move(1, 1);
       p.w(k).on_click();
       if (g.form.e_who_box.visible()) {

@@ -22,8 +22,10 @@ struct Skills : BattleFixture {
     g().sel_target = target;
     battle::use_skill(g());
   }
+  // The enemies' flicks, then the opening of the hero's next turn.
   void enemies_act(int n) {
     for (int i = 0; i < n; ++i) rng.expect(2, 0);
+    no_assist();
   }
   // The skill's messages: everything before the first enemy's turn or the next prompt.
   std::vector<std::string> skill_said() {
@@ -141,9 +143,9 @@ TEST_F(Skills, DarkSwordCostsTheHeroAFifthOfTheBaseAmount) {
 
 TEST_F(Skills, BeastMayMakeTheHeroBerserk) {
   foe(1);
-  script({{3, 0}});
-  enemies_act(1);
-  script({{4, 3}, {4, 1}});  // the next turn ticks the berserk hero: +4 spirits, still berserk
+  // The next turn ticks the berserk hero (+4 spirits, still berserk) before the assist step.
+  script({{3, 0}, {2, 0}, {4, 3}, {4, 1}});
+  no_assist();
   use(6, 1);
   EXPECT_EQ(skill_said(), lines({announce(6, 1), "2ダメージ与えた", "ライズは凶暴化した"}));
   EXPECT_EQ(g().my.hero_state, 5);
@@ -247,7 +249,10 @@ TEST_F(Skills, DragonWordsDealTheMissingHitPoints) {
     SCOPED_TRACE(hp);
     g().my.hp = hp;
     foe(1, 0, 1000);
-    enemies_act(1);
+    if (hp == 1)
+      script({{2, 0}});  // the flick ends the hero: no next turn
+    else
+      enemies_act(1);
     use(11, 1);
     EXPECT_EQ(skill_said(), lines({announce(11, 1), text::dec(600 - hp) + "ダメージ与えた"}));
   }

@@ -26,6 +26,7 @@ TEST_F(Turns, EnemiesActInSlotOrderSkippingEmptyAndFallenSlots) {
     if (f().mark2.left() > 0) frames.push_back({f().mark2.left(), f().mark2.top()});
   };
   script({{2, 0}, {6, 1}});
+  no_assist();
   g().acting_slot = 0;
   g().sel_target = 3;
   battle::next_enemy_action(g());
@@ -43,12 +44,14 @@ TEST_F(Turns, EnemiesActInSlotOrderSkippingEmptyAndFallenSlots) {
 TEST_F(Turns, NobodyLeftOpensTheHerosTurnAtOnce) {
   foe(2).e_hp = -3;
   g().sel_target = 2;
+  no_assist();
   battle::next_enemy_action(g());
   EXPECT_EQ(said(), lines({"ライズの攻撃"}));
   EXPECT_EQ(g().sel_target, 0);
   // Assists may leave enemies below 0: the turn raises them to 1; exactly 0 stays for the pass.
   foe(1).e_hp = -5;
   foe(3).e_hp = 0;
+  no_assist();
   battle::hero_turn(g());
   EXPECT_EQ(g().units[1].e_hp, 1);
   EXPECT_EQ(g().units[3].e_hp, 0);
@@ -59,6 +62,7 @@ TEST_F(Turns, PromptIsTypedWithoutPause) {
   g().my.msg_wait = 900;
   foe(1);
   const auto t0 = host.clock;
+  no_assist();
   battle::hero_turn(g());
   EXPECT_EQ(host.clock - t0, 70);
   EXPECT_EQ(g().my.msg_wait, 900);
@@ -77,6 +81,7 @@ TEST_F(Turns, GhostSummonedIntoALaterSlotActsInTheSamePhase) {
           {100, 50},  // the ghost
           {11, 4},
           {2, 0}});  // the ghost (job 22) flicks
+  no_assist();
   battle::next_enemy_action(g());
   EXPECT_EQ(said(), lines({"術師の攻撃", "魔術>堕天使の水", "【人魂】を召喚した", "人魂の攻撃",
                            "でこぴん>Lv1でこぴん", "1のダメージを受けた", "ライズの攻撃"}));
@@ -102,6 +107,7 @@ TEST_F(Turns, RevivedEnemyActsAndAMissingGhostPictureKeepsTheHolder) {
           {2, 0},
           {4, 3},  // revive slot 4: 0 + 0 / 5 + 1
           {2, 0}});
+  no_assist();
   battle::next_enemy_action(g());
   EXPECT_EQ(said(), lines({"術師の攻撃", "魔術>堕天使の水", "敵4が生き返った", "敵4の攻撃",
                            "でこぴん>Lv1でこぴん", "1のダメージを受けた", "ライズの攻撃"}));
@@ -112,6 +118,7 @@ TEST_F(Turns, RevivedEnemyActsAndAMissingGhostPictureKeepsTheHolder) {
   g().units[2].e_mp = 20;
   // A ghost called into slot 1, before the acting slot, waits for the next phase.
   script({{11, 0}, {2, 0}, {4, 0}, {50, 1}, {100, 1}, {100, 1}, {100, 1}, {2, 0}});
+  no_assist();
   g().units[1] = game::tenemy{};
   battle::next_enemy_action(g());
   EXPECT_EQ(f().bak.canvas().image(), before) << "no ghost picture: the holder keeps its own";
@@ -130,6 +137,7 @@ TEST_F(Turns, ASleepingHeroLosesThousandsOfTurnsOnAFlatStack) {
   }
   rng.expect(2, 0);
   rng.expect(3, 0);  // awake at last
+  no_assist();
   std::uintptr_t deepest = UINTPTR_MAX, shallowest = 0;
   host.on_repaint = [&] {
     char here;
@@ -156,8 +164,9 @@ TEST_F(Turns, TheLastEnemyLeftAtZeroIsCollectedInsteadOfAnEmptyPrompt) {
   host.answers = {false};
   script({{3, 1},
           {3, 2},
-          {4, 0},  // confused: the blow of 15 on slot 1
-          {3, 0},  // the next turn: sane again
+          {4, 0},   // confused: the blow of 15 on slot 1
+          {3, 0},   // the next turn: sane again
+          {50, 1},  // no assist
           {2, 0},
           {10, 1},
           {6, 1}});  // the pass: experience, money, no drop

@@ -52,6 +52,7 @@ TEST_F(Encounter, NumberOfEnemiesByRollAndArea) {
     script({{9, c.roll}});
     for (int k = 0; k < c.n; ++k) ordinary(4, 5, 3);
     script({{10, 1}});
+    no_assist();
     battle::start_battle(g());
     EXPECT_EQ(filled(), c.n);
     std::string announcement;
@@ -83,6 +84,7 @@ TEST_F(Encounter, LevelShiftByRoll) {
     script({{9, 4}});
     ordinary(c.roll, c.L, c.lv / 2 + c.tier);
     script({{10, 1}});
+    no_assist();
     battle::start_battle(g());
     const game::tenemy& e = g().units[1];
     EXPECT_EQ(e.e_lv, c.L);
@@ -98,6 +100,7 @@ TEST_F(Encounter, OrdinaryEnemyTakesEveryDrawInOrder) {
   g().my.lv = 6;
   g().area.area_tier = 2;  // L = 6 + 1 + 1 = 8; job range 6 / 2 + 2 = 5
   script({{9, 4}, {12, 8}, {226, 12}, {100, 5}, {8, 3}, {8, 7}, {5, 4}, {5, 2}, {8, 5}, {10, 1}});
+  no_assist();
   battle::start_battle(g());
   const game::tenemy& e = g().units[1];
   EXPECT_TEXT(e.e_name, "名12");
@@ -121,6 +124,7 @@ TEST_F(Encounter, EnemiesStrikeFirstOneTimeInTen) {
   ordinary(4, 5, 3);
   script({{10, 0}});
   script({{11, 0}, {2, 0}});  // job 0: でこぴん, a blow of 0 + (11 / 15 + 5) / 4 + 1 = 2, + 2 x area
+  no_assist();
   battle::start_battle(g());
   EXPECT_EQ(said(), lines({"名0が現れた\r", "敵の先制攻撃", "名0の攻撃", "でこぴん>Lv1でこぴん",
                            "6のダメージを受けた", "ライズの攻撃"}));
@@ -140,6 +144,7 @@ TEST_F(Encounter, BossBattleNamesTheBossFirstAndPausesForItsLine) {
     g().area.area_no = c.area;
     for (int k = 0; k < c.units; ++k) escort(5, 3);
     script({{10, 1}});
+    no_assist();
     battle::start_boss_battle(g());
     EXPECT_EQ(filled(), c.units);
     std::string announcement = "ボスが現れた\r";
@@ -164,6 +169,7 @@ TEST_F(Encounter, BossPauses300And400Milliseconds) {
   escort(5, 3);
   escort(5, 3);
   script({{10, 1}});
+  no_assist();
   battle::start_boss_battle(g());
   // The announcement (13 + 12 bytes: 14 steps of 10 ms), 300 ms, the line (14 bytes: 8 steps),
   // 400 ms, the prompt (12 bytes: 7 steps).
@@ -175,6 +181,7 @@ TEST_F(Encounter, CatBossUsesTheFallbackPictureAndLabel) {
   escort(5, 3);
   escort(5, 3);
   script({{10, 1}});
+  no_assist();
   battle::start_boss_battle(g());
   platform::Canvas cat;
   ASSERT_TRUE(cat.load_bitmap(dir.cg("unit19.bmp")));
@@ -190,6 +197,7 @@ TEST_F(Encounter, MissingPicturesLeaveTheHolderAsItWas) {
   script({{9, 4}});
   ordinary(4, 5, 3, 2);  // job 2 still has its picture
   script({{10, 1}});
+  no_assist();
   battle::start_battle(g());
   EXPECT_NE(f().bak.canvas().image(), before);
   ui::drawing_canvas(f().bak).fill_rect(0, 0, 64, 64, portrait_colour(1));
@@ -198,6 +206,7 @@ TEST_F(Encounter, MissingPicturesLeaveTheHolderAsItWas) {
   script({{9, 4}});
   ordinary(4, 10, 6, 3);
   script({{10, 1}});
+  no_assist();
   battle::start_battle(g());
   EXPECT_EQ(f().bak.canvas().image(), kept);
   EXPECT_EQ(said().back(), u8("ライズの攻撃"));

@@ -84,6 +84,7 @@ TEST_F(Victory, ARemainingEnemyHandsOverToTheEnemies) {
   g().my.def = 100;
   script({{2, 0}, {10, 1}});  // experience 1 + 0, money
   script({{2, 0}});           // 敵2 flicks
+  no_assist();
   battle::resolve_defeats(g());
   EXPECT_EQ(said(), lines({"敵1を倒した", "1expの経験値を得た\r8円手に入れた", "敵2の攻撃",
                            "でこぴん>Lv1でこぴん", "1のダメージを受けた", "ライズの攻撃"}));

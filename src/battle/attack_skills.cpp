@@ -37,6 +37,8 @@ int respond(ui::Game& g, int m, Response r) {
 }
 int target_attr(ui::Game& g) { return g.units[g.sel_target].e_attr; }
 
+}  // namespace
+
 bool flick(ui::Game& g, int amount, const char* critical_message) {
   if (critical(g)) {
     ui::show_message(g, critical_message);
@@ -45,8 +47,6 @@ bool flick(ui::Game& g, int amount, const char* critical_message) {
   damage_enemy(g, amount);
   return true;
 }
-
-}  // namespace
 
 void hurt_plain(ui::Game& g, int slot, int amount) {
   flash_unit(g, slot);

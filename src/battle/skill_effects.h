@@ -21,6 +21,10 @@ bool m_hou(ui::Game& g, const SkillUse& u);        // 14 Ｍ法
 bool yousei(ui::Game& g, const SkillUse& u);       // 15 妖精術
 bool dance(ui::Game& g, const SkillUse& u);        // 16 ダンス
 
+// A blow that may be critical (one time in max(2, 10 - luck / 10): the message, and three times
+// the amount), dealt by damage_enemy on sel_target.
+bool flick(ui::Game& g, int amount, const char* critical_message);
+
 // The blow of a skill without the bonuses of damage_enemy.
 void hurt_plain(ui::Game& g, int slot, int amount);
 

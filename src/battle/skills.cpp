@@ -1,6 +1,7 @@
 #include "battle/skills.h"
 
 #include "battle/skill_effects.h"
+#include "battle/special_skills.h"
 #include "battle/victory.h"
 #include "text/cp932.h"
 #include "ui/message.h"
@@ -15,8 +16,7 @@ const SkillEffect effects[25] = {
     nullptr,
     decopin, kenjutsu, yumiya, kikai, ankoku, kemono, star_sword, binta,
     majutsu, senseijutsu, ryugengo, neko_shokan, jujutsu, m_hou, yousei, dance,
-    special_skill, special_skill, special_skill, special_skill,
-    special_skill, special_skill, special_skill, special_skill,
+    decopin2, tamanegi, sylvia_sword, steal, cry, card, eat, star_gazing,
 };
 // clang-format on
 
@@ -33,8 +33,6 @@ std::string level_name(const ui::Game& g, int k, int level) {
 }
 
 }  // namespace
-
-bool special_skill(ui::Game&, const SkillUse&) { return true; }
 
 int shown_chance(int level) {
   static const int shown[11] = {0, 10, 11, 12, 14, 16, 20, 25, 33, 40, 60};

@@ -2,7 +2,7 @@
 #include "ui/game.h"
 
 // The hero's skills: the shared frame of every use (costs, proficiency, announcement, the
-// defeat pass) and the effects of the attack and magic families.
+// defeat pass); the effects of each family come from their own files.
 namespace battle {
 
 // Uses sel_skill on sel_target (or on no target) and hands the battle on.
@@ -15,9 +15,6 @@ struct SkillUse {
 };
 // An effect; false when it has already handed the battle on (no defeat pass).
 using SkillEffect = bool (*)(ui::Game& g, const SkillUse& use);
-
-// The special family's effects come from their own file; until then they do nothing.
-bool special_skill(ui::Game& g, const SkillUse& use);
 
 // The success chance Ｍ法 and カード化 show, by level (the real chance is 1 in 12 - L).
 int shown_chance(int level);

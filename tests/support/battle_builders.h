@@ -55,6 +55,13 @@ struct BattleFixture : GameFixture {
     return e;
   }
 
+  // The draw of the assist step that opens every hero's turn, coming out as nothing: no
+  // figure attempt, and no pet asked.
+  void no_assist() {
+    const int m = 50 - g().my.luck;
+    rng.expect(m < 15 ? 15 : m, 1);
+  }
+
   void script(std::initializer_list<std::pair<int, int>> draws) {
     for (auto [n, r] : draws) rng.expect(n, r);
   }
