@@ -480,8 +480,14 @@ Frontend::Frontend(ui::Game& game) : game_(game) {
   }
   top_->setAcceptDrops(true);
   qApp->installEventFilter(this);
-  zoom_ = 0;
-  set_zoom(1);
+  // At ×1 the first pass lays out what is on screen; widgets on hidden panels wait until their
+  // panel shows (sync), which keeps dozens of them off the start.
+  const Component& w = game_.form.window;
+  top_->setFixedSize(w.width(), w.height());
+  if (backlog_button_) {
+    backlog_button_->setGeometry(zoomed(QRect(516, 12, 100, 25), 1));
+    backlog_button_->setFont(font_for(platform::Font{"", 12, false, false}, 1));
+  }
   sync();
 }
 
@@ -524,11 +530,13 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
       m.widget = s;
       index_[&c] = mirrors_.size();
       mirrors_.emplace_back(&c, m);
-      // Graphic children are painted by this surface; windowed ones are widgets above it.
-      for (Component* ch : c.children())
-        if (!ch->windowed()) build(*ch, s, s);
-      for (Component* ch : c.children())
-        if (ch->windowed()) build(*ch, s, s);
+      // A panel hidden at the start gets its widgets when it first shows (or when one of them
+      // is asked for): most panels are, and making their dozens of widgets delays the window.
+      if (c.kind() == Kind::panel && !c.visible()) {
+        folded_[&c] = s;
+        return;
+      }
+      build_children(c, s);
       return;
     }
     case Kind::button:
@@ -577,7 +585,33 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
   mirrors_.emplace_back(&c, m);
 }
 
+void Frontend::build_children(Component& c, Surface* s) {
+  // Graphic children are painted by this surface; windowed ones are widgets above it.
+  for (Component* ch : c.children())
+    if (!ch->windowed()) build(*ch, s, s);
+  for (Component* ch : c.children())
+    if (ch->windowed()) build(*ch, s, s);
+}
+
+bool Frontend::unfold(Component& panel) {
+  auto it = folded_.find(&panel);
+  if (it == folded_.end()) return false;
+  Surface* s = it->second;
+  folded_.erase(it);
+  build_children(panel, s);
+  if (backlog_button_ && backlog_button_->parentWidget() == s) backlog_button_->raise();
+  synced_changes_ = ~0ULL;  // the new widgets are laid out by the next pass
+  return true;
+}
+
 QWidget* Frontend::widget_of(const ui::Component& c) const {
+  auto* self = const_cast<Frontend*>(this);
+  if (!index_.count(const_cast<ui::Component*>(&c))) {
+    // Inside panels not unfolded yet: unfold them from the outermost in.
+    std::vector<Component*> outer;
+    for (Component* p = c.parent(); p; p = p->parent()) outer.push_back(p);
+    for (auto p = outer.rbegin(); p != outer.rend(); ++p) self->unfold(**p);
+  }
   auto it = index_.find(const_cast<ui::Component*>(&c));
   if (it == index_.end()) return nullptr;
   auto& [component, m] = const_cast<Frontend*>(this)->mirrors_[it->second];
@@ -678,7 +712,10 @@ void Frontend::apply(Component& c, Mirror& m) {
 void Frontend::sync() {
   if (platform::change_count() == synced_changes_) return;
   bool waiting = false;
-  for (auto& [c, m] : mirrors_) {
+  // By index: a panel unfolded on the way appends its widgets, which this same pass then lays out.
+  for (std::size_t i = 0; i < mirrors_.size(); ++i) {
+    Component* c = mirrors_[i].first;
+    Mirror& m = mirrors_[i].second;
     unsigned rev = c->revision();
     if (rev == m.applied) continue;
     // A widget on a hidden panel waits until the panel shows (later in this same pass, as a
@@ -689,6 +726,7 @@ void Frontend::sync() {
     }
     m.applied = rev;
     apply(*c, m);
+    if (c->kind() == Kind::panel && c->visible()) unfold(*c);  // `m` is not used after this
   }
   // While a widget waits, the next pass looks again even if nothing changed: the panel may have
   // been shown meanwhile without a change of its own to tell (the window's first show).
@@ -710,9 +748,10 @@ void Frontend::set_zoom(int z) {
     frame.moveCenter(centre);
     top_->move(frame.topLeft());
   }
-  for (auto& [c, m] : mirrors_) {
-    apply(*c, m);  // every widget is laid out anew
-    m.applied = c->revision();
+  for (std::size_t i = 0; i < mirrors_.size(); ++i) {
+    Component* c = mirrors_[i].first;
+    apply(*c, mirrors_[i].second);  // every widget is laid out anew
+    mirrors_[i].second.applied = c->revision();
   }
   if (backlog_button_) {
     backlog_button_->setGeometry(zoomed(QRect(516, 12, 100, 25), z));

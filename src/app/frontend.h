@@ -92,6 +92,9 @@ class Frontend : public QObject {
     bool rect_known = true;  // last_rect is where the component was last painted
   };
   void build(ui::Component& c, QWidget* parent_widget, Surface* parent_surface);
+  void build_children(ui::Component& c, Surface* s);
+  // Builds the widgets of a panel left folded at the start; false when it has them already.
+  bool unfold(ui::Component& panel);
   void apply(ui::Component& c, Mirror& m);
   void fire_pending_timers();
   void focus_on(ui::Component* c);
@@ -103,6 +106,7 @@ class Frontend : public QObject {
   std::vector<std::pair<ui::Component*, Mirror>> mirrors_;
   std::unordered_map<ui::Component*, size_t> index_;
   unsigned long long synced_changes_ = ~0ULL;
+  std::unordered_map<ui::Component*, Surface*> folded_;  // panels whose widgets are not made yet
   bool busy_ = false;
   bool close_pending_ = false;
   // Timers that came due while a handler ran: each fires once when it returns.
