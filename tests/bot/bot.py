@@ -119,6 +119,10 @@ class Bot:
                 return g.send("answer " + spirit_answer(q, my))
             return g.send("answer no")
         if "end_box" in vis:
+            # Only the last boss opens the ending, and it leaves nothing else on screen.
+            self.cleared.append(s["area"]["area_no"])
+            self.battles += 1
+            self.battles_won += 1
             return "end"
         if "e_who_box" in vis:
             alive = [i for i in range(1, 5) if s["units"][i]["e_hp"] >= 1 and "e%d" % i in vis]
@@ -162,12 +166,16 @@ class Bot:
                 score = k * 10 + my["skill_lv"][k]
                 if best is None or score > best[0]:
                     best = (score, k)
-        k = best[1] if best else 1
-        fam, box = ("w1_b", "w_box") if k <= 8 else ("w2_b", "m_box")
-        if fam not in vis:
+        fam = None
+        if best:
+            k = best[1]
+            fam, box = ("w1_b", "w_box") if k <= 8 else ("w2_b", "m_box")
+        if fam not in vis and 0 <= my["mp"] and "w1_b" in vis:
             k, fam, box = 1, "w1_b", "w_box"
-            if fam not in vis:
-                return self.click("Button50")
+        if fam not in vis:
+            # Drained below 0 Mp even でこぴん is refused, and sealed families are gone: run.
+            self.fleeing = True
+            return self.click("Button50")
         if box not in vis:
             self.click(fam)
         self.g.send("hover w%d" % k)
