@@ -37,6 +37,10 @@ class Game:
         # A copy of the program with its own dat/ and cg/, so the save is ours alone.
         for d in ("dat", "cg"):
             shutil.copytree(os.path.join(os.path.dirname(exe), d), os.path.join(workdir, d))
+        # No save at all: the game starts a new hero, whatever the build folder's save holds.
+        for f in os.listdir(os.path.join(workdir, "dat")):
+            if f.startswith("my.dat"):
+                os.remove(os.path.join(workdir, "dat", f))
         self.exe = os.path.join(workdir, "luminacle3")
         shutil.copy2(exe, self.exe)
         self.proc = subprocess.Popen(
@@ -47,6 +51,7 @@ class Game:
         self.question = None
         self.refused = []
         self.texts = []
+        self.log = open(os.environ["BOT_TRANSCRIPT"], "w") if os.environ.get("BOT_TRANSCRIPT") else None
 
     def send(self, line, record=True):
         self.events += 1
@@ -60,6 +65,8 @@ class Game:
             raw = self.proc.stdout.readline()
             if not raw:
                 raise Failure("the game ended after: " + line)
+            if self.log:
+                self.log.write(raw)
             o = json.loads(raw)
             if "refused" in o:
                 self.refused.append((line, o.get("why")))
@@ -76,8 +83,8 @@ class Game:
                 return snap
 
     def snapshot(self):
-        # Snapshots only look; the replay in the window does not need them.
-        return self.send("snapshot", record=False)
+        # Kept in the recording: each is an event 50 ms after idle, and the timers see that time.
+        return self.send("snapshot")
 
     def close(self):
         self.proc.stdin.write("close\n")
@@ -209,14 +216,15 @@ class Bot:
     def walk(self, s, vis, my):
         a = s["area"]
         self.battle_area = a["area_no"]
-        low = my["hp"] * 2 < my["max_hp"]
+        # Walking out to the inn only helps with the money for a room.
+        low = my["hp"] * 2 < my["max_hp"] and my["money"] >= 10
         if low and my["item_count"][0] == 1 and "BitBtn1" in vis:
             return self.click("BitBtn1")
         for cue in ("sira_b", "wana_b"):
             if cue in vis:
                 return self.click(cue)
         ready = my["lv"] >= self.need[a["area_no"]]
-        if low or my["life"] <= 5:
+        if low or (my["life"] <= 5 and my["money"] >= 100):
             self.forward = False
         elif ready:
             self.forward = True
@@ -265,6 +273,8 @@ class Bot:
         self.forward = True
         open_areas = [n for n in AREAS if "map%d" % n in vis]
         n = open_areas[-1]
+        if my["lv"] + 4 < self.need[n] and len(open_areas) > 1:
+            n = open_areas[-2]  # too weak yet: grind one area back
         return self.click("map%d" % n)
 
     def run(self):
