@@ -34,13 +34,11 @@ class Failure(Exception):
 
 class Game:
     def __init__(self, exe, seed, workdir):
-        # A copy of the program with its own dat/ and cg/, so the save is ours alone.
+        # A copy of the program with its own dat/ and cg/ and no save at all, so the save is ours
+        # alone and the game starts a new hero, whatever the build folder's save holds.
         for d in ("dat", "cg"):
-            shutil.copytree(os.path.join(os.path.dirname(exe), d), os.path.join(workdir, d))
-        # No save at all: the game starts a new hero, whatever the build folder's save holds.
-        for f in os.listdir(os.path.join(workdir, "dat")):
-            if f.startswith("my.dat"):
-                os.remove(os.path.join(workdir, "dat", f))
+            shutil.copytree(os.path.join(os.path.dirname(exe), d), os.path.join(workdir, d),
+                            ignore=shutil.ignore_patterns("my.dat*", ".lock"))
         self.exe = os.path.join(workdir, "luminacle3")
         shutil.copy2(exe, self.exe)
         self.proc = subprocess.Popen(
