@@ -9,7 +9,9 @@ Its summary is compared with tests/bot/golden_summary.txt. After a deliberate ch
 rules, regenerate it with
     python3 tests/bot/bot.py --exe build-test/luminacle3 --update
 and check the difference before committing it. --record FILE writes the events sent as a script
-that `luminacle3 --input FILE` replays in the real window.
+that replays the same game in the real window: run `luminacle3 --seed N --input FILE` from a copy
+of the program beside a dat/ without my.dat (the bot starts from no save, and its snapshots are in
+the script because each takes 50 ms the timers see). BOT_TRANSCRIPT=FILE keeps the transcript.
 """
 import argparse
 import json
@@ -189,7 +191,6 @@ class Bot:
     def end_of_battle(self, s, vis, my):
         self.in_battle = False
         self.battles += 1
-        texts = "".join(self.g.texts[-40:])
         if getattr(self, "fleeing", False) and "danjyon_box" in vis:
             self.fled += 1
         elif "map_box" in vis and not self.was_boss_win(s):
