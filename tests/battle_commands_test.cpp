@@ -49,13 +49,14 @@ TEST_F(Commands, FamilyButtonsOpenTheirBoxAndShowLearnedSkillsOnly) {
   EXPECT_TRUE(f().battle.w(2).visible());
 }
 
-// The cost is k / 2; only a cost above the MP refuses, and a refusal changes nothing.
+// The cost is k / 2; only a cost above the MP refuses, and a refusal changes nothing. A skill
+// that costs nothing goes even with the MP drained below 0.
 TEST_F(Commands, MpCheckRefusesOnlyWhenTheCostIsAboveTheMp) {
   struct Case {
     int skill, mp;
     bool allowed;
   };
-  const Case cases[] = {{1, 0, true},  {1, -3, false}, {8, 4, true},
+  const Case cases[] = {{1, 0, true},  {1, -3, true}, {8, 4, true},  {8, -3, false},
                         {8, 3, false}, {13, 6, true},  {13, 5, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "skill " << c.skill << " mp " << c.mp);

@@ -46,7 +46,10 @@ void skill_click(ui::Game& g, int k) {
 void w1Click(ui::Game& g) {
   ui::Form& f = g.form;
   ui::play_sound(g, "1.wav");
-  if (g.sel_skill / 2 > g.my.mp) {
+  // A skill that costs nothing is never refused: drained below 0 by an enemy, the hero would
+  // otherwise have nothing left to fight with, でこぴん included.
+  const int cost = g.sel_skill / 2;
+  if (cost > 0 && cost > g.my.mp) {
     ui::show_message(g, "Mpが足りません");
     return;
   }

@@ -17,8 +17,13 @@ ProgramDir::ProgramDir(bool with_pictures) {
   const fs::path build = LUMINACLE3_BUILD_DIR;
   fs::create_directories(fs::path(path_) / "dat");
   fs::create_directories(fs::path(path_) / "cg");
-  for (const auto& e : fs::directory_iterator(build / "dat"))
-    if (e.path().filename() != "my.dat") fs::copy_file(e.path(), fs::path(path_) / "dat" / e.path().filename());
+  // The tables and sounds only: a save, its backup, its leftovers or the lock of a game once
+  // played in the build folder are not part of a fresh program folder.
+  for (const auto& e : fs::directory_iterator(build / "dat")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("my.dat", 0) == 0 || name == ".lock") continue;
+    fs::copy_file(e.path(), fs::path(path_) / "dat" / name);
+  }
   if (with_pictures)
     for (const auto& e : fs::directory_iterator(build / "cg"))
       fs::copy_file(e.path(), fs::path(path_) / "cg" / e.path().filename());
