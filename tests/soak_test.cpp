@@ -1,0 +1,23 @@
+// The soak bot: random legal input from a new hero, the game checked after every event.
+#include <gtest/gtest.h>
+
+#include "script/soak.h"
+#include "support/program_dir.h"
+
+namespace {
+
+TEST(Soak, RandomLegalPlayKeepsTheGameSound) {
+  // A few seeds, each from a fresh program folder: every one plays a different game.
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    ProgramDir dir;
+    script::SoakOptions o;
+    o.program_dir = dir.path();
+    o.seed = seed;
+    o.events = 1000;
+    const script::SoakResult r = script::soak(o);
+    EXPECT_TRUE(r.ok()) << r.report(seed);
+    EXPECT_EQ(r.events, o.events) << r.report(seed);
+  }
+}
+
+}  // namespace
