@@ -20,13 +20,14 @@
 
 namespace {
 
-QApplication& qt() {
+// One application for the whole test program, whichever window test comes first.
+void qt() {
   static int argc = 1;
   static char name[] = "luminacle3_tests";
   static char* argv[] = {name, nullptr};
+  if (QCoreApplication::instance()) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  new QApplication(argc, argv);
 }
 
 game::tmy hero() {
