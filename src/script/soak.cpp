@@ -91,6 +91,13 @@ std::string check_invariants(ui::Game& g, game::tmy* last_checked) {
   if (g.acting_slot < 0 || g.acting_slot > 5) why << "acting_slot " << g.acting_slot << " is no battle slot; ";
   if (g.sel_item < 0 || g.sel_item >= game::item_count_max) why << "sel_item " << g.sel_item << " is no item; ";
   if (g.type_pos != 0) why << "type_pos " << g.type_pos << " left over after a message; ";
+  // Every panel that is shown, in panels all shown, has some part inside the window to click.
+  for (Component* c : g.form.all()) {
+    if (c->kind() != Kind::panel) continue;
+    bool shown = true;
+    for (const Component* p = c; p && shown; p = p->parent()) shown = p->visible();
+    if (shown && !on_screen(*c)) why << "the panel " << c->name() << " is shown but lies outside the window; ";
+  }
   // The hero's record survives its save: read back and written again byte for byte (looked at
   // again only when the record changed).
   if (!last_checked || !(g.my == *last_checked)) {
