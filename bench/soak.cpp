@@ -1,6 +1,7 @@
 // The long soak: 100,000 events of random legal input from a new hero, every event checked.
 // Usage: soak [events] [seed] [program folder]; prints the time and events per second, and on
 // a broken invariant the seed and the last events (exit status 1).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,11 +48,13 @@ int main(int argc, char** argv) {
   fs::remove(work / "dat" / "my.dat.bak", ec);
 
   std::map<std::string, long> seen;
+  int top_level = 0;
   script::SoakOptions o;
   o.program_dir = work.string();
   o.seed = seed;
   o.events = events;
-  o.also_check = [&seen](ui::Game& g) {
+  o.also_check = [&seen, &top_level](ui::Game& g) {
+    top_level = std::max(top_level, static_cast<int>(g.my.lv));
     // Where the hero is: which panels are up, for the figures below.
     for (ui::Component* c : script::shown_components(g.form))
       if (c->kind() == platform::Kind::panel) ++seen[c->name()];
@@ -63,7 +66,9 @@ int main(int argc, char** argv) {
   fs::remove_all(work, ec);
   std::printf("soak seed %llu: %ld events, %ld questions in %.1f s, %.0f events/s\n",
               static_cast<unsigned long long>(seed), r.events, r.questions, s, r.events / s);
+  std::printf("  the hero reached level %d\n", top_level);
   for (const auto& [name, n] : seen) std::printf("  %-12s shown after %ld events\n", name.c_str(), n);
+  if (std::getenv("SOAK_SHOW_LAST")) std::fputs(r.report(seed).c_str(), stdout);
   if (!r.ok()) {
     std::fputs(r.report(seed).c_str(), stderr);
     return 1;

@@ -45,11 +45,37 @@ bool reachable(ui::Form& f, Component& c) {
   return centre_of(f, c, x, y) && component_at(f, x, y) == &c;
 }
 
-// Every event a player could make now, as script lines.
-std::vector<std::string> legal_events(ui::Game& g) {
+// The deepest panel on screen: the box the game is asking the player to deal with now.
+Component* front_panel(ui::Form& f, const std::vector<Component*>& shown) {
+  Component* best = nullptr;
+  int best_depth = -1;
+  for (Component* c : shown) {
+    if (c->kind() != Kind::panel) continue;
+    int depth = 0;
+    for (const Component* p = c->parent(); p; p = p->parent()) ++depth;
+    if (depth >= best_depth) {
+      best = c;
+      best_depth = depth;
+    }
+  }
+  (void)f;
+  return best;
+}
+
+bool lies_in(const Component* c, const Component* panel) {
+  for (; c; c = c->parent())
+    if (c == panel) return true;
+  return false;
+}
+
+// Every event a player could make now, as script lines; `in_front` those on the front panel.
+std::vector<std::string> legal_events(ui::Game& g, std::vector<std::string>* in_front = nullptr) {
   std::vector<std::string> out;
   ui::Form& f = g.form;
-  for (Component* c : shown_components(f)) {
+  const std::vector<Component*> shown = shown_components(f);
+  Component* front = in_front ? front_panel(f, shown) : nullptr;
+  for (Component* c : shown) {
+    const std::size_t before = out.size();
     if (c->name().empty() || c == &f.window) continue;
     switch (c->kind()) {
       case Kind::button:
@@ -78,6 +104,7 @@ std::vector<std::string> legal_events(ui::Game& g) {
         break;
       default: break;
     }
+    if (front && lies_in(c, front)) in_front->insert(in_front->end(), out.begin() + before, out.end());
   }
   return out;
 }
@@ -176,7 +203,10 @@ SoakResult soak(const SoakOptions& o) {
       if (result.events >= o.events) return std::nullopt;
     }
     started = true;
-    std::vector<std::string> choices = legal_events(g);
+    std::vector<std::string> front;
+    std::vector<std::string> choices = legal_events(g, &front);
+    // Half the time the bot deals with the box in front, as a player does; else anything.
+    if (!front.empty() && bot.random(2) == 0) choices.swap(front);
     // No dead end: what is on screen always offers the player something to click or pick.
     if (choices.empty() && started) {
       fail("nothing on screen takes a click or a pick");
