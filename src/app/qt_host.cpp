@@ -29,7 +29,8 @@ void QtHost::attach(Frontend* frontend) {
 QWidget* QtHost::window() const { return frontend_ ? frontend_->top() : nullptr; }
 
 void QtHost::repaint() {
-  if (!frontend_) return;
+  // A window waiting to close paints once, when the handler has returned.
+  if (!frontend_ || closing()) return;
   frontend_->sync();
   // Paint what is invalid now, without running any other handler.
   QCoreApplication::sendPostedEvents(frontend_->top(), QEvent::UpdateRequest);
