@@ -74,6 +74,14 @@ int signal_before_window() {
   return got;
 }
 
+// Ends the program at once for a signal that came before the window was up: nothing was played,
+// so nothing is written, and nothing is torn down that could hang the exit (the session bus's
+// thread may be connecting still). The system drops the save folder's lock.
+[[noreturn]] void end_by_signal(int signo) {
+  std::fflush(nullptr);
+  std::_Exit(128 + signo);
+}
+
 // Nobody may be there to answer a box: a save that fails then only goes to standard error.
 void connect_signal_close(Frontend& fe) {
   if (signal_pipe[0] < 0) return;
@@ -240,13 +248,13 @@ int run(int argc, char** argv) {
   };
 
   fe.top()->setWindowIcon(warm.icon(dir + "/cg/icon.bmp"));
-  if (int s = signal_before_window()) return 128 + s;
+  if (int s = signal_before_window()) end_by_signal(s);
   fe.dispatch([&] { ui::FormCreate(*game); }, false);
   warm.start_done();
   // Another game plays on this save: end at once, touching nothing.
   if (game->already_running) return 1;
   // Asked to end before the player saw anything: nothing was played, nothing is saved.
-  if (int s = signal_before_window()) return 128 + s;
+  if (int s = signal_before_window()) end_by_signal(s);
   connect_signal_close(fe);
   fe.start_timers();
 
