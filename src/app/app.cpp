@@ -47,15 +47,15 @@ namespace {
 
 int signal_pipe[2] = {-1, -1};
 
-void on_signal(int) {
-  char c = 1;
+void on_signal(int signo) {
+  char c = static_cast<char>(signo);
   [[maybe_unused]] auto n = ::write(signal_pipe[1], &c, 1);
 }
 
 // SIGTERM, SIGHUP and SIGINT close the game the way the close box does: the handler only wakes
-// the event loop, which closes (and saves) once the running rule handler has returned. The
-// handlers are installed before the save and the tables are read, so a signal during the start is
-// held until the window is up, not lost.
+// the event loop, which lets the running rule handler finish without its pauses, then saves and
+// closes. The handlers are installed before the save and the tables are read: a signal before
+// the window is up ends the program there, without writing anything.
 void install_signal_handlers() {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0) return;
   struct sigaction sa {};
@@ -63,6 +63,23 @@ void install_signal_handlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &sa, nullptr);
+}
+
+// The signal that came before the window was up, or 0. Takes it.
+int signal_before_window() {
+  if (signal_pipe[0] < 0) return 0;
+  char c = 0;
+  int got = 0;
+  while (::recv(signal_pipe[0], &c, 1, MSG_DONTWAIT) == 1) got = static_cast<unsigned char>(c);
+  return got;
+}
+
+// Ends the program at once for a signal that came before the window was up: nothing was played,
+// so nothing is written, and nothing is torn down that could hang the exit (the session bus's
+// thread may be connecting still). The system drops the save folder's lock.
+[[noreturn]] void end_by_signal(int signo) {
+  std::fflush(nullptr);
+  std::_Exit(128 + signo);
 }
 
 // Nobody may be there to answer a box: a save that fails then only goes to standard error.
@@ -239,12 +256,15 @@ int run(int argc, char** argv) {
     settings->sync();
   };
 
-  connect_signal_close(fe);
   fe.top()->setWindowIcon(warm.icon(dir + "/cg/icon.bmp"));
+  if (int s = signal_before_window()) end_by_signal(s);
   fe.dispatch([&] { ui::FormCreate(*game); }, false);
   warm.start_done();
   // Another game plays on this save: end at once, touching nothing.
   if (game->already_running) return 1;
+  // Asked to end before the player saw anything: nothing was played, nothing is saved.
+  if (int s = signal_before_window()) end_by_signal(s);
+  connect_signal_close(fe);
   fe.start_timers();
 
   fe.top()->show();

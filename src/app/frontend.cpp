@@ -1004,6 +1004,9 @@ void Frontend::dispatch(const std::function<void()>& handler, bool input) {
   sync();
   if (close_pending_) {
     close_pending_ = false;
+    // The state to save is the handler's end: no timer tick comes in between.
+    closing_ = false;
+    pending_timers_.clear();
     QTimer::singleShot(0, top_, [this] { top_->close(); });
   }
   if (!pending_timers_.empty()) QTimer::singleShot(0, this, [this] { fire_pending_timers(); });
@@ -1017,9 +1020,16 @@ void Frontend::fire_pending_timers() {
   for (Component* c : due) dispatch(c->on_timer, false);
 }
 
+void Frontend::hold_close() {
+  close_pending_ = true;
+  if (closing_) return;
+  closing_ = true;
+  if (on_closing) on_closing();
+}
+
 void Frontend::request_close() {
   if (busy_) {
-    close_pending_ = true;
+    hold_close();
     return;
   }
   top_->close();
@@ -1027,7 +1037,7 @@ void Frontend::request_close() {
 
 bool Frontend::close_requested() {
   if (busy_) {
-    close_pending_ = true;
+    hold_close();
     return false;
   }
   if (on_close) on_close();
@@ -1035,6 +1045,13 @@ bool Frontend::close_requested() {
   bool ok = ui::FormClose(game_);
   busy_ = false;
   sync();
+  closing_ = false;
+  // A signal or a logout came while the save's failure was asked about: that close cannot wait
+  // for an answer either.
+  if (!ok && close_pending_) {
+    close_pending_ = false;
+    QTimer::singleShot(0, top_, [this] { top_->close(); });
+  }
   return ok;
 }
 

@@ -15,7 +15,7 @@ class LabelProxy;
 
 // Mirrors the game's components in real widgets and forwards input back to the rules. Runs
 // one handler at a time: while one runs (typing a message, an animation) input and timer ticks
-// wait, and a close request is held until it returns.
+// wait. A close request while one runs lets the rest of it run without pauses, then closes.
 class Frontend : public QObject {
  public:
   explicit Frontend(ui::Game& game);
@@ -34,6 +34,10 @@ class Frontend : public QObject {
   void request_close();
   // Called by the window on a close event; true when it may close.
   bool close_requested();
+  // True while a close waits for the running handler (its pauses are skipped, questions No).
+  bool closing() const { return closing_; }
+  // Told when a close starts waiting for the running handler (to take down a box on screen).
+  std::function<void()> on_closing;
   void start_timers();
   // The widget that shows a windowed component or a panel (nullptr for graphic components).
   QWidget* widget_of(const ui::Component& c) const;
@@ -109,6 +113,8 @@ class Frontend : public QObject {
   std::unordered_map<ui::Component*, Surface*> folded_;  // panels whose widgets are not made yet
   bool busy_ = false;
   bool close_pending_ = false;
+  bool closing_ = false;
+  void hold_close();
   // Timers that came due while a handler ran: each fires once when it returns.
   std::vector<ui::Component*> pending_timers_;
   int zoom_ = 1;

@@ -1,6 +1,7 @@
 #include "app/qt_host.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -20,16 +21,24 @@ QtHost::QtHost(std::string program_dir, std::unique_ptr<platform::Mixer> mixer,
 
 QtHost::~QtHost() = default;
 
+void QtHost::attach(Frontend* frontend) {
+  frontend_ = frontend;
+  if (frontend_) frontend_->on_closing = [this] { dismiss_box(); };
+}
+
 QWidget* QtHost::window() const { return frontend_ ? frontend_->top() : nullptr; }
 
 void QtHost::repaint() {
-  if (!frontend_) return;
+  // A window waiting to close paints once, when the handler has returned.
+  if (!frontend_ || closing()) return;
   frontend_->sync();
   // Paint what is invalid now, without running any other handler.
   QCoreApplication::sendPostedEvents(frontend_->top(), QEvent::UpdateRequest);
 }
 
 void QtHost::sleep_until(std::int64_t t) {
+  // A close waits for the running handler: the rest of it runs without pauses.
+  if (closing()) return;
   // Keep the window alive for the desktop (expose, paint) while input and timers wait, in short
   // slices so the deadline is met to the millisecond.
   for (;;) {
@@ -40,22 +49,46 @@ void QtHost::sleep_until(std::int64_t t) {
   }
 }
 
+QAbstractButton* QtHost::show_box(QMessageBox& box) {
+  box_ = &box;
+  box.exec();
+  box_ = nullptr;
+  return closing() ? nullptr : box.clickedButton();
+}
+
+void QtHost::dismiss_box() {
+  if (box_) box_->done(QMessageBox::No);
+}
+
 bool QtHost::confirm(const std::string& text) {
   if (transcript_) transcript_->question(text);
   if (driver_)
     if (auto scripted = driver_->scripted_answer()) return *scripted;
-  auto answer = QMessageBox::question(window(), QStringLiteral("ルミナクル３"),
-                                      QString::fromStdString(text::to_utf8(text)).replace('\r', '\n'),
-                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-  const bool yes = answer == QMessageBox::Yes;
+  bool yes = false;
+  // While the window waits to close, every question gets the answer that changes nothing.
+  if (!closing()) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ルミナクル３"),
+                    QString::fromStdString(text::to_utf8(text)).replace('\r', '\n'),
+                    QMessageBox::Yes | QMessageBox::No, window());
+    box.setDefaultButton(QMessageBox::No);
+    QAbstractButton* clicked = show_box(box);
+    yes = clicked && clicked == box.button(QMessageBox::Yes);
+  }
   if (driver_) driver_->answered(yes);
   return yes;
 }
 
 void QtHost::error(const std::string& text) {
   if (transcript_) transcript_->error(text);
-  QMessageBox::critical(window(), QStringLiteral("ルミナクル３"),
-                        QString::fromStdString(text::to_utf8(text)).replace('\r', '\n'));
+  // Nobody waits for the box while the window closes: the report goes to standard error.
+  if (closing()) {
+    note(text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("ルミナクル３"),
+                  QString::fromStdString(text::to_utf8(text)).replace('\r', '\n'), QMessageBox::Ok,
+                  window());
+  show_box(box);
 }
 
 void QtHost::move_window(int dx, int dy) {
@@ -77,5 +110,7 @@ void QtHost::message_started(const std::string& text) {
 }
 
 bool QtHost::hurry() { return frontend_ && frontend_->hurried(); }
+
+bool QtHost::closing() { return frontend_ && frontend_->closing(); }
 
 }  // namespace app

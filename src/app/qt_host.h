@@ -8,6 +8,8 @@
 #include "script/transcript.h"
 
 class QWidget;
+class QMessageBox;
+class QAbstractButton;
 
 namespace app {
 
@@ -21,7 +23,7 @@ class QtHost final : public platform::Host {
   QtHost(std::string program_dir, std::unique_ptr<platform::Mixer> mixer, script::Transcript* transcript);
   ~QtHost() override;
 
-  void attach(Frontend* frontend) { frontend_ = frontend; }
+  void attach(Frontend* frontend);
   // Input scripts and recording: questions are answered by the script, answers recorded.
   void attach(Driver* driver) { driver_ = driver; }
 
@@ -35,10 +37,15 @@ class QtHost final : public platform::Host {
   void open_wave(const std::string& file) override;
   void message_started(const std::string& text) override;
   bool hurry() override;
+  bool closing() override;
+  // Closes the box on screen, if any, as its No (a close while the game asks or reports).
+  void dismiss_box();
   std::string program_dir() override { return dir_; }
 
  private:
   QWidget* window() const;
+  // Shows a box until it is answered or dismissed; the button clicked, nullptr when dismissed.
+  QAbstractButton* show_box(QMessageBox& box);
 
   std::string dir_;
   std::unique_ptr<platform::Mixer> mixer_;
@@ -46,6 +53,7 @@ class QtHost final : public platform::Host {
   QElapsedTimer clock_;
   Frontend* frontend_ = nullptr;
   Driver* driver_ = nullptr;
+  QMessageBox* box_ = nullptr;  // the box on screen
 };
 
 }  // namespace app

@@ -34,6 +34,9 @@ class Host {
   virtual void message_started(const std::string& /*text*/) {}
   // True while the player holds the key that types a message out at once.
   virtual bool hurry() { return false; }
+  // True while the window waits to close for the running handler: its pauses are skipped
+  // (typing and animations end at once, drawing their last frame) and its questions answered No.
+  virtual bool closing() { return false; }
 
   // The folder of the running program, where dat/ and cg/ lie, without a trailing slash.
   virtual std::string program_dir() = 0;

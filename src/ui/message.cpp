@@ -9,8 +9,8 @@ void show_message(Game& g, const std::string& text) {
   const std::int64_t t0 = g.host.now_ms();
   int step = 0;
   while (length + 1 >= 2LL * g.type_pos) {
-    // A held key shows the rest at once; the pause after the message stays.
-    if (g.host.hurry()) {
+    // A held key shows the rest at once; the pause after the message stays (a close skips it).
+    if (g.host.closing() || g.host.hurry()) {
       g.form.moji_l.set_caption(text);
       g.host.repaint();
       break;
@@ -23,7 +23,7 @@ void show_message(Game& g, const std::string& text) {
     g.host.sleep_until(t0 + 10LL * step);
   }
   g.type_pos = 0;
-  g.host.sleep(g.my.msg_wait);
+  if (!g.host.closing()) g.host.sleep(g.my.msg_wait);
 }
 
 void show_message_wait(Game& g, const std::string& text, int wait_ms) {

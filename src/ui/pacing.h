@@ -13,14 +13,15 @@ struct Pace {
   explicit Pace(Game& g) : g(g), deadline(g.host.now_ms()) {}
 
   // Paints what changed, then waits until `ms` after the previous frame's deadline.
+  // A window waiting to close paints only the end state (the rules have drawn every frame).
   void frame(int ms) {
-    g.host.repaint();
+    if (!g.host.closing()) g.host.repaint();
     pause(ms);
   }
   // Waits without painting.
   void pause(int ms) {
     deadline += ms > 0 ? ms : 0;
-    g.host.sleep_until(deadline);
+    if (!g.host.closing()) g.host.sleep_until(deadline);
   }
 
   Game& g;
