@@ -280,9 +280,14 @@ int run(int argc, char** argv) {
     fe.request_close();
   });
 
-  const int status = qapp.exec();
+  int status = qapp.exec();
   // A close by a signal that could not save is no success.
-  return status == 0 && game->ended_unsaved ? 1 : status;
+  if (status == 0 && game->ended_unsaved) status = 1;
+  // Everything is saved and every line written and flushed by now. Ending here leaves the
+  // teardown of Qt's threads to the system: the session bus's thread has been seen to spin at
+  // exit on a desktop without a bus, and a game that has closed must not hang.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 }  // namespace app
