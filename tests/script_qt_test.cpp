@@ -150,9 +150,6 @@ TEST_F(Screen, AClickGoesToWhatLiesOnTopAndHiddenOrUnreachableComponentsAreRefus
   EXPECT_EQ(clicked9, 1);
   EXPECT_EQ(clicked2, 0);
 
-  struct Refusal {
-    const char* line;
-  };
   for (const char* line : {"click map3",        // hidden itself
                            "click yado_b",      // in a hidden panel
                            "click bak",         // a holder below the client area

@@ -130,16 +130,16 @@ struct Wave {
   std::size_t frames() const { return format.channels > 0 ? samples.size() / format.channels : 0; }
 };
 std::optional<Wave> decode_wav(const std::string& bytes) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec layout{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buf, &len))
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &layout, &buf, &len))
     return std::nullopt;
-  Wave w{{spec.freq, spec.channels}, {}};
-  if (spec.format == AUDIO_S16LSB)
+  Wave w{{layout.freq, layout.channels}, {}};
+  if (layout.format == AUDIO_S16LSB)
     w.samples.assign(reinterpret_cast<std::int16_t*>(buf), reinterpret_cast<std::int16_t*>(buf) + len / 2);
   SDL_FreeWAV(buf);
-  if (spec.format != AUDIO_S16LSB) return std::nullopt;
+  if (layout.format != AUDIO_S16LSB) return std::nullopt;
   return w;
 }
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <QTimer>
 #include <QWidget>
 #include <thread>
 

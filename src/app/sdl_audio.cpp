@@ -47,7 +47,7 @@ const SdlApi& sdl() {
 
 // A wave as SDL decoded it, in the file's own format.
 struct SdlWave final : platform::AudioBackend::Wave {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec layout{};
   std::vector<Uint8> bytes;
 };
 
@@ -84,18 +84,18 @@ class SdlAudio final : public platform::AudioBackend {
 
     SDL_RWops* file = sdl().RWFromFile(path.c_str(), "rb");
     if (!file) return nullptr;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!sdl().LoadWAV_RW(file, 1, &spec, &buf, &len)) return nullptr;
+    if (!sdl().LoadWAV_RW(file, 1, &layout, &buf, &len)) return nullptr;
     auto wave = std::make_unique<SdlWave>();
-    const int frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    const int frame = SDL_AUDIO_BITSIZE(layout.format) / 8 * layout.channels;
     // SDL reads any rate a header claims; its resampler is sized from the rates, so absurd ones
     // (which no sound card plays anyway) are refused here.
-    const bool sane = frame > 0 && spec.freq >= 1000 && spec.freq <= 384000 && spec.channels <= 8 &&
-                      len / frame <= static_cast<Uint64>(platform::Mixer::kMaxSeconds) * spec.freq;
+    const bool sane = frame > 0 && layout.freq >= 1000 && layout.freq <= 384000 && layout.channels <= 8 &&
+                      len / frame <= static_cast<Uint64>(platform::Mixer::kMaxSeconds) * layout.freq;
     if (sane) {
-      wave->spec = spec;
+      wave->layout = layout;
       wave->bytes.assign(buf, buf + len);
     }
     sdl().FreeWAV(buf);
@@ -140,7 +140,7 @@ class SdlAudio final : public platform::AudioBackend {
 
  private:
   std::vector<Uint8> convert(const SdlWave& w) const {
-    const SDL_AudioSpec& s = w.spec;
+    const SDL_AudioSpec& s = w.layout;
     if (s.format == have_.format && s.channels == have_.channels && s.freq == have_.freq) return w.bytes;
     SDL_AudioStream* stream =
         sdl().NewAudioStream(s.format, s.channels, s.freq, have_.format, have_.channels, have_.freq);
