@@ -295,11 +295,11 @@ TEST_F(Desktop, TheBacklogKeepsTheLast200MessagesAndLooksWithoutTouchingTheGame)
   EXPECT_EQ(rng.random(1000), next_draw_before) << "no draw was made meanwhile";
 
   // The help page's button opens the same box, and Tab reaches it after the page's own buttons.
-  auto* button = fe->top()->findChild<QPushButton*>(QStringLiteral("backlog_button"));
-  ASSERT_NE(button, nullptr);
   press(f().Button39);
   press(f().BitBtn3);  // the help page
   ASSERT_TRUE(f().help_box.visible());
+  auto* button = fe->top()->findChild<QPushButton*>(QStringLiteral("backlog_button"));
+  ASSERT_NE(button, nullptr);
   for (int i = 0; i < 10 && fe->top()->focusWidget() != button; ++i) driver->press_key("Tab");
   ASSERT_EQ(fe->top()->focusWidget(), button);
   bool opened = false;

@@ -218,7 +218,6 @@ int run(int argc, char** argv) {
   // On a HiDPI screen the window follows the device pixel ratio, rounded to a whole number so
   // that every picture pixel stays a square of whole screen pixels.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-  WarmStart warm;  // fontconfig starts meanwhile
   QApplication qapp(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setQuitOnLastWindowClosed(true);
@@ -235,7 +234,7 @@ int run(int argc, char** argv) {
   }
 
   const std::string dir = program_dir(argv[0]);
-  warm.application_ready(dir);  // the pictures are read while the widgets are made
+  WarmStart warm(dir);  // pictures, fonts and the session bus, while the widgets are made
   QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), &transcript);
   transcript.set_clock([&host] { return host.now_ms(); });
   platform::SeededRandom seeded(o.seed ? *o.seed : platform::clock_seed());
@@ -268,6 +267,8 @@ int run(int argc, char** argv) {
   fe.start_timers();
 
   fe.top()->show();
+  fe.sync();  // what waited for the window to be on screen
+  warm.fonts_ready();
   if (QScreen* screen = fe.top()->screen()) {
     QRect frame = fe.top()->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());

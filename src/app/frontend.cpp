@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <filesystem>
 
 #include "app/save_import.h"
@@ -469,26 +470,33 @@ Frontend::Frontend(ui::Game& game) : game_(game) {
   build(game_.form.window, nullptr, nullptr);
   top_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  // The backlog has a button on the help page too; it is the window's, not the game's.
-  if (QWidget* help = widget_of(game_.form.help_box)) {
-    auto* b = new QPushButton(QStringLiteral("メッセージ履歴"), help);
-    b->setFocusPolicy(Qt::TabFocus);
-    b->setObjectName(QStringLiteral("backlog_button"));
-    b->setToolTip(QStringLiteral("これまでのメッセージ（L キー）"));
-    QObject::connect(b, &QPushButton::clicked, this, [this] { show_backlog(); });
-    backlog_button_ = b;
-  }
+  if (!folded_.count(&game_.form.help_box)) make_backlog_button();
   top_->setAcceptDrops(true);
   qApp->installEventFilter(this);
   // At ×1 the first pass lays out what is on screen; widgets on hidden panels wait until their
   // panel shows (sync), which keeps dozens of them off the start.
   const Component& w = game_.form.window;
   top_->setFixedSize(w.width(), w.height());
-  if (backlog_button_) {
-    backlog_button_->setGeometry(zoomed(QRect(516, 12, 100, 25), 1));
-    backlog_button_->setFont(font_for(platform::Font{"", 12, false, false}, 1));
-  }
   sync();
+}
+
+void Frontend::make_backlog_button() {
+  // The backlog has a button on the help page too; it is the window's, not the game's. It is
+  // made with the page's own widgets (a caption wakes Qt's accessibility, which is for the
+  // window on screen).
+  auto* help = static_cast<Surface*>(index_.count(&game_.form.help_box)
+                                          ? mirrors_[index_.at(&game_.form.help_box)].second.widget
+                                          : nullptr);
+  if (!help || backlog_button_) return;
+  auto* b = new QPushButton(QStringLiteral("メッセージ履歴"), help);
+  b->setFocusPolicy(Qt::TabFocus);
+  b->setObjectName(QStringLiteral("backlog_button"));
+  b->setToolTip(QStringLiteral("これまでのメッセージ（L キー）"));
+  QObject::connect(b, &QPushButton::clicked, this, [this] { show_backlog(); });
+  b->setGeometry(zoomed(QRect(516, 12, 100, 25), zoom_));
+  b->setFont(font_for(platform::Font{"", 12, false, false}, zoom_));
+  b->show();
+  backlog_button_ = b;
 }
 
 Frontend::~Frontend() { delete top_; }
@@ -507,6 +515,12 @@ QFont Frontend::font_for(const platform::Font& f, int zoom) {
   std::string key = f.face + '|' + std::to_string(f.px * zoom) + (f.bold ? "b" : "") + (f.italic ? "i" : "");
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
+  QFont font = make_font(f, zoom);
+  cache.emplace(key, font);
+  return font;
+}
+
+QFont Frontend::make_font(const platform::Font& f, int zoom) {
   // The IPA fonts stand in for the Windows fonts the game was laid out with.
   const QString family = QString::fromLatin1(platform::font_family(f));
   QFont font;
@@ -516,7 +530,6 @@ QFont Frontend::font_for(const platform::Font& f, int zoom) {
   font.setBold(f.bold);
   font.setItalic(f.italic);
   font.setStyleStrategy(QFont::PreferDefault);
-  cache.emplace(key, font);
   return font;
 }
 
@@ -599,7 +612,7 @@ bool Frontend::unfold(Component& panel) {
   Surface* s = it->second;
   folded_.erase(it);
   build_children(panel, s);
-  if (backlog_button_ && backlog_button_->parentWidget() == s) backlog_button_->raise();
+  if (&panel == &game_.form.help_box) make_backlog_button();  // above the page's own widgets
   synced_changes_ = ~0ULL;  // the new widgets are laid out by the next pass
   return true;
 }
@@ -671,26 +684,26 @@ void Frontend::apply(Component& c, Mirror& m) {
   w->setPalette(pal);
   switch (c.kind()) {
     case Kind::panel:
-      w->setAccessibleName(accessible_name(c));
+      name_widget(w, accessible_name(c));
       w->update();
       break;
     case Kind::button:
       static_cast<QPushButton*>(w)->setText(decode(c.caption()));
       // A screen reader reads the caption on one line (the default), or the name of a button
       // without one.
-      w->setAccessibleName(accessible_name(c));
+      name_widget(w, accessible_name(c));
       break;
     case Kind::track_bar: {
       auto* s = static_cast<QSlider*>(w);
       QSignalBlocker block(s);
-      s->setAccessibleName(QStringLiteral("文字スピード"));
+      name_widget(s, QStringLiteral("文字スピード"));
       s->setRange(c.min(), c.max());
       s->setValue(c.position());
       break;
     }
     case Kind::list_box: {
       auto* l = static_cast<QListWidget*>(w);
-      w->setAccessibleName(accessible_name(c));
+      name_widget(w, accessible_name(c));
       QSignalBlocker block(l);
       if (l->count() != static_cast<int>(c.items().size()) || [&] {
             for (int i = 0; i < l->count(); ++i)
@@ -709,9 +722,42 @@ void Frontend::apply(Component& c, Mirror& m) {
   w->setVisible(c.visible() && c.kind() != Kind::window);
 }
 
+namespace {
+
+// Whether the game shows every panel around the component (whatever Qt shows yet: before the
+// window's first show, nothing is visible to Qt).
+bool on_shown_panels(const Component& c) {
+  for (const Component* p = c.parent(); p && p->kind() != Kind::window; p = p->parent())
+    if (!p->visible()) return false;
+  return true;
+}
+
+}  // namespace
+
+void Frontend::place(Component& c, Mirror& m) {
+  if (c.kind() == Kind::window || c.kind() == Kind::timer) return;
+  m.widget->setGeometry(zoomed(rect_of(c), zoom_));
+  // Shown by the pass after the window's show: a widget shown with the window tells Qt's
+  // accessibility before the window is mapped.
+  m.widget->setVisible(false);
+}
+
+void Frontend::name_widget(QWidget* w, const QString& name) {
+  // The first name wakes Qt's accessibility, which waits for the desktop's session bus: before
+  // the window is on screen that wait would hold up its showing, so names wait for the show.
+  if (top_->isVisible())
+    w->setAccessibleName(name);
+  else
+    pending_names_[w] = name;
+}
+
 void Frontend::sync() {
+  if (!pending_names_.empty() && top_->isVisible()) {
+    for (const auto& [w, name] : pending_names_) w->setAccessibleName(name);
+    pending_names_.clear();
+  }
   if (platform::change_count() == synced_changes_) return;
-  bool waiting = false;
+  bool placed_only = false;
   // By index: a panel unfolded on the way appends its widgets, which this same pass then lays out.
   for (std::size_t i = 0; i < mirrors_.size(); ++i) {
     Component* c = mirrors_[i].first;
@@ -719,18 +765,23 @@ void Frontend::sync() {
     unsigned rev = c->revision();
     if (rev == m.applied) continue;
     // A widget on a hidden panel waits until the panel shows (later in this same pass, as a
-    // panel comes before its children): nothing of it is on screen, and the start makes dozens.
-    if (m.widget && m.widget != top_ && !m.widget->parentWidget()->isVisibleTo(top_)) {
-      waiting = true;
-      continue;
+    // panel comes before its children, or at the pass after the change that shows it): nothing
+    // of it is on screen, and the start makes dozens. Those on shown panels are laid out even
+    // before the window's first show, so that the show has nothing left to size.
+    if (m.widget && m.widget != top_ && !on_shown_panels(*c)) continue;
+    if (!top_->isVisible() && m.widget && m.widget != top_) {
+      // Before the first show only places and sizes: a caption, a state, a name or a shown
+      // widget would wake Qt's accessibility, which waits for the desktop's session bus; the
+      // pass right after the show does the rest, before anything is painted.
+      place(*c, m);
+      placed_only = true;
+    } else {
+      m.applied = rev;
+      apply(*c, m);
     }
-    m.applied = rev;
-    apply(*c, m);
     if (c->kind() == Kind::panel && c->visible()) unfold(*c);  // `m` is not used after this
   }
-  // While a widget waits, the next pass looks again even if nothing changed: the panel may have
-  // been shown meanwhile without a change of its own to tell (the window's first show).
-  synced_changes_ = waiting ? ~0ULL : platform::change_count();
+  synced_changes_ = placed_only ? ~0ULL : platform::change_count();
   announce_if_typed();
 }
 
@@ -901,6 +952,11 @@ bool Frontend::key(int qt_key, Qt::KeyboardModifiers mods) {
 }
 
 bool Frontend::eventFilter(QObject* watched, QEvent* event) {
+  // What waited for the window's first show is done before its first paint.
+  if (event->type() == QEvent::Expose && watched == top_->windowHandle()) {
+    sync();
+    return false;
+  }
   if (event->type() != QEvent::KeyPress) return false;
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || (w != top_ && !top_->isAncestorOf(w))) return false;

@@ -50,6 +50,8 @@ class Frontend : public QObject {
 
   // The real font for one of the game's font names, at a zoom.
   static QFont font_for(const platform::Font& f, int zoom = 1);
+  // The same, made anew (for any thread; font_for keeps them for the window's).
+  static QFont make_font(const platform::Font& f, int zoom = 1);
   static QString decode(const std::string& cp932);
 
   // The whole window at 1 to 4 times its size: pictures pixel for pixel, text drawn at the
@@ -100,6 +102,10 @@ class Frontend : public QObject {
   // Builds the widgets of a panel left folded at the start; false when it has them already.
   bool unfold(ui::Component& panel);
   void apply(ui::Component& c, Mirror& m);
+  void name_widget(QWidget* w, const QString& name);
+  // Only the geometry and visibility of a widget (before the window's first show).
+  void place(ui::Component& c, Mirror& m);
+  void make_backlog_button();
   void fire_pending_timers();
   void focus_on(ui::Component* c);
   void announce_if_typed();
@@ -122,6 +128,7 @@ class Frontend : public QObject {
   std::string typing_;  // the message being typed, until it is whole on the message line
   std::unordered_map<const ui::Component*, LabelProxy*> label_proxies_;
   QWidget* backlog_button_ = nullptr;
+  std::unordered_map<QWidget*, QString> pending_names_;  // accessible names until the first show
 };
 
 }  // namespace app

@@ -1,28 +1,52 @@
 #include "app/warm_start.h"
 
-#include "platform/files.h"
-
 #include <fontconfig/fontconfig.h>
 
 #include <QDBusConnection>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPixmap>
 
+#include "app/frontend.h"
+#include "platform/files.h"
 #include "platform/preload.h"
 #include "text/cp932.h"
+#include "ui/lifecycle.h"
 
 namespace app {
 
-WarmStart::WarmStart() {
+namespace {
+
+void warm_fonts() {
+  FcInit();
+  // The first game text shown opens the code page 932 converters (and loads iconv's module).
+  std::string out;
+  text::from_utf8("a", out);
+  text::to_utf8(out);
+  // Qt's list of the fonts and the fallbacks of each family are shared by all threads (each
+  // thread keeps its own rendered fonts): the families the game's texts use.
+  QFontDatabase::families();
+  for (const char* face : {"", "ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"}) {
+    QFontMetrics fm(Frontend::make_font(platform::Font{face, 12, false, false}));
+    fm.horizontalAdvance(QStringLiteral("あA"));
+  }
+}
+
+}  // namespace
+
+WarmStart::WarmStart(const std::string& program_dir) {
+  // Not waited for: a picture the reader has not reached yet is read by its load.
+  platform::preload_bitmaps(program_dir + "/cg", ui::start_picture_files());
   try {
-    fonts_ = std::thread([] {
-      FcInit();
-      // The first game text shown opens the code page 932 converters (and loads iconv's module).
-      std::string out;
-      text::from_utf8("a", out);
-      text::to_utf8(out);
-    });
+    fonts_ = std::thread(warm_fonts);
   } catch (...) {
-    // no thread: Qt starts fontconfig itself
+    // no thread: the first paint loads them
+  }
+  try {
+    // Without a session bus the attempt to start one takes a while; Qt's accessibility, woken
+    // when the window shows, then only waits for the rest of it.
+    bus_ = std::thread([] { QDBusConnection::sessionBus(); });
+  } catch (...) {
   }
 }
 
@@ -32,17 +56,8 @@ WarmStart::~WarmStart() {
   platform::end_preload();
 }
 
-void WarmStart::application_ready(const std::string& program_dir) {
-  // Not waited for: fontconfig and the converters are safe to start from two threads at once,
-  // so a thread that lags behind costs nothing but its own work.
-  platform::preload_bitmaps(program_dir + "/cg");
-  try {
-    // The first button caption wakes Qt's accessibility, which waits for the desktop's session
-    // bus (or for the failed attempt to start one); asking for it here lets that wait run while
-    // the widgets are made.
-    bus_ = std::thread([] { QDBusConnection::sessionBus(); });
-  } catch (...) {
-  }
+void WarmStart::fonts_ready() {
+  if (fonts_.joinable()) fonts_.join();
 }
 
 QIcon WarmStart::icon(const std::string& path) const {

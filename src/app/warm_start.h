@@ -5,25 +5,27 @@
 
 namespace app {
 
-// Work of the start that the first paint does not wait for in order: done on threads of its own
-// while Qt makes the application and the window's widgets.
+// Work of the start that the first paint needs but the window's widgets do not: done on threads
+// of its own while the widgets are made and the window is shown.
 class WarmStart {
  public:
-  // Starts fontconfig (its configuration and font caches) and the code page 932 converters, which
-  // the first font and the first text would otherwise load on the window's thread; neither needs
-  // anything of Qt.
-  WarmStart();
+  // Once the application exists: starts reading the pictures the start sequence loads; starting
+  // fontconfig, the code page 932 converters and Qt's font database, which the first paint would
+  // otherwise load on the window's thread; and connecting to the desktop's session bus, which
+  // Qt's accessibility waits for when the window shows.
+  explicit WarmStart(const std::string& program_dir);
+  // Waits for the threads (before the application goes).
   ~WarmStart();
   WarmStart(const WarmStart&) = delete;
   WarmStart& operator=(const WarmStart&) = delete;
 
-  // Once the application exists: starts reading the pictures of the program's cg folder ahead of
-  // the start sequence, and connecting to the desktop's session bus.
-  void application_ready(const std::string& program_dir);
   // The window's icon from a bitmap file, read ahead with the pictures.
   QIcon icon(const std::string& path) const;
   // Once the start sequence has loaded its pictures: drops the ones read ahead.
   void start_done();
+  // Waits for the fonts, before the first paint needs them (it would load them once more
+  // meanwhile).
+  void fonts_ready();
 
  private:
   std::thread fonts_;

@@ -3,10 +3,11 @@
 #include "platform/files.h"
 
 #include <QByteArray>
+#include <cstdint>
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -77,9 +78,45 @@ void read_all() {
 
 }  // namespace
 
+namespace {
+
+std::uint32_t u16(const std::string& b, std::size_t at) {
+  return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
+}
+
+std::uint32_t u32(const std::string& b, std::size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
+
+// The game's pictures are uncompressed 24-bit bitmaps, decoded here directly: Qt's reader loads
+// its image plugins on its first read, which on the way to the first paint costs more than all
+// the pictures together. Nothing when the file is of another kind, left to Qt's reader.
+std::optional<QImage> decode_plain_24_bit(const std::string& b) {
+  if (b.size() < 54) return std::nullopt;
+  const std::uint32_t offset = u32(b, 10), header = u32(b, 14);
+  const auto width = static_cast<std::int32_t>(u32(b, 18)), height = static_cast<std::int32_t>(u32(b, 22));
+  if (header < 40 || u16(b, 26) != 1 || u16(b, 28) != 24 || u32(b, 30) != 0) return std::nullopt;
+  if (width <= 0 || width > 32767 || height == 0 || height < -32767 || height > 32767) return std::nullopt;
+  const std::size_t rows = static_cast<std::size_t>(height < 0 ? -height : height);
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+  if (offset < 14 + header || offset > b.size()) return std::nullopt;
+  if ((b.size() - offset) / stride < rows) return QImage();  // cut short: broken, as Qt finds it
+  QImage img(width, static_cast<int>(rows), QImage::Format_RGB32);
+  if (img.isNull()) return QImage();
+  const auto* data = reinterpret_cast<const unsigned char*>(b.data()) + offset;
+  for (std::size_t y = 0; y < rows; ++y) {
+    // Bottom-up unless the height is negative.
+    const unsigned char* src = data + (height > 0 ? rows - 1 - y : y) * stride;
+    auto* dst = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y)));
+    for (std::int32_t x = 0; x < width; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
+  }
+  return img;
+}
+
+}  // namespace
+
 QImage decode_bitmap(const std::string& bytes) {
   // Only Windows bitmaps: a file of another format under a .bmp name is a broken picture.
   if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return QImage();
+  if (std::optional<QImage> plain = decode_plain_24_bit(bytes)) return *plain;
   QImage img;
   if (!img.loadFromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP"))
     return QImage();
@@ -87,17 +124,13 @@ QImage decode_bitmap(const std::string& bytes) {
   return img.convertToFormat(QImage::Format_RGB32);
 }
 
-void preload_bitmaps(const std::string& folder) {
+void preload_bitmaps(const std::string& folder, const std::vector<std::string>& names) {
   Preload& p = preload();
   std::vector<std::string> paths;
-  std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(folder, ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0)
-      paths.push_back(folder + "/" + name);
+  for (const std::string& name : names) {
+    std::string path = folder + "/" + name;
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
   }
-  std::sort(paths.begin(), paths.end());
   std::lock_guard lock(p.mutex);
   if (p.reader.joinable()) return;
   p.stop = false;
@@ -109,6 +142,11 @@ void preload_bitmaps(const std::string& folder) {
   } catch (...) {
     // No thread: each load still finds its entry and reads it itself.
   }
+}
+
+void wait_for_preload() {
+  Preload& p = preload();
+  if (p.reader.joinable()) p.reader.join();
 }
 
 void end_preload() {

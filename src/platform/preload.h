@@ -2,15 +2,18 @@
 #include <QImage>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // The start loads dozens of pictures; reading and decoding them on a thread of its own while the
 // window is being built takes that work off the way to the first paint.
 //
-// Starts reading every .bmp directly in the folder, in name order. A second call while one runs
-// is ignored.
-void preload_bitmaps(const std::string& folder);
+// Starts reading the named pictures of the folder, in the order given (the order the start
+// loads them, so the reader stays ahead of it). A second call while one runs is ignored.
+void preload_bitmaps(const std::string& folder, const std::vector<std::string>& names);
+// Waits until the reader has been through its list, keeping what it read.
+void wait_for_preload();
 // Drops what was read ahead and stops the reader (once the start is over): later loads read
 // their files again.
 void end_preload();

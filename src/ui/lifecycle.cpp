@@ -105,8 +105,16 @@ std::string save_file(const Game& g) {
 std::string backup_path(const Game& g) { return save_file(g) + ".bak"; }
 
 bool load_picture(Game& g, Component& picture, const std::string& file) {
-  auto bytes = platform::read_file(g.cg_path(file), nullptr, platform::max_picture_file);
-  return bytes && picture.canvas().load_bitmap_bytes(*bytes);
+  // Read ahead during the start when it can be (start_picture_files), else read here.
+  return picture.canvas().load_bitmap(g.cg_path(file));
+}
+
+const std::vector<std::string>& start_picture_files() {
+  // The window's icon first, then in the order start_placement loads them.
+  static const std::vector<std::string> files = {
+      "icon.bmp", "map.bmp", "unit19.bmp", "char-1.bmp", "jau.bmp",   "f.bmp",   "room.bmp", "o1.bmp",
+      "o2.bmp",   "o3.bmp",  "o4.bmp",     "o5.bmp",     "o6.bmp",    "title.bmp", "hero.bmp"};
+  return files;
 }
 
 platform::Canvas& drawing_canvas(Component& picture) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/game.h"
 
@@ -14,6 +15,8 @@ void FormCreate(Game& g);
 bool load_game(Game& g);
 // Panels into place, pictures loaded, figure strip cut, markers parked.
 void start_placement(Game& g);
+// The pictures of the cg folder that the start loads, in its order (for reading them ahead).
+const std::vector<std::string>& start_picture_files();
 
 void new_game(Game& g);       // 初期化して最初からプレイ
 void continue_game(Game& g);  // コンティニュー
