@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPixmap>
@@ -18,17 +17,19 @@ namespace app {
 namespace {
 
 void warm_fonts() {
-  FcInit();
-  // The first game text shown opens the code page 932 converters (and loads iconv's module).
+  // The first game text the widgets get opens the code page 932 converters (and loads iconv's
+  // module): soon, so first.
   std::string out;
   text::from_utf8("a", out);
   text::to_utf8(out);
-  // Qt's list of the fonts and the fallbacks of each family are shared by all threads (each
-  // thread keeps its own rendered fonts): the families the game's texts use.
+  FcInit();
+  // Qt's list of the fonts and the fallbacks of each family for each script are shared by all
+  // threads (each thread keeps its own rendered fonts): the families the game's texts use, in
+  // the scripts of its texts.
   QFontDatabase::families();
   for (const char* face : {"", "ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"}) {
     QFontMetrics fm(Frontend::make_font(platform::Font{face, 12, false, false}));
-    fm.horizontalAdvance(QStringLiteral("あA"));
+    fm.horizontalAdvance(QStringLiteral("A あ ア 漢 Ａ １ 。"));
   }
 }
 
@@ -42,17 +43,10 @@ WarmStart::WarmStart(const std::string& program_dir) {
   } catch (...) {
     // no thread: the first paint loads them
   }
-  try {
-    // Without a session bus the attempt to start one takes a while; Qt's accessibility, woken
-    // when the window shows, then only waits for the rest of it.
-    bus_ = std::thread([] { QDBusConnection::sessionBus(); });
-  } catch (...) {
-  }
 }
 
 WarmStart::~WarmStart() {
   if (fonts_.joinable()) fonts_.join();
-  if (bus_.joinable()) bus_.join();
   platform::end_preload();
 }
 

@@ -9,10 +9,9 @@ namespace app {
 // of its own while the widgets are made and the window is shown.
 class WarmStart {
  public:
-  // Once the application exists: starts reading the pictures the start sequence loads; starting
-  // fontconfig, the code page 932 converters and Qt's font database, which the first paint would
-  // otherwise load on the window's thread; and connecting to the desktop's session bus, which
-  // Qt's accessibility waits for when the window shows.
+  // Once the application exists: starts reading the pictures the start sequence loads, and
+  // starting fontconfig, the code page 932 converters and Qt's font database, which the first
+  // paint would otherwise load on the window's thread.
   explicit WarmStart(const std::string& program_dir);
   // Waits for the threads (before the application goes).
   ~WarmStart();
@@ -29,7 +28,6 @@ class WarmStart {
 
  private:
   std::thread fonts_;
-  std::thread bus_;
 };
 
 }  // namespace app
