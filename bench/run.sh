@@ -5,8 +5,9 @@
 #   - the start-up of the real window against a bare Qt window of the same size and timers, from
 #     exec to the X server's MapNotify of the program's own window (no polling), alternating the
 #     two programs round by round;
-#   - the idle cost over 10 s on the start and the map panel, in CPU time of the whole process
-#     (every thread that ran in the window, also those that ended in it), against the bare window;
+#   - the idle cost on the start and the map panel, in CPU time of the whole process (every thread
+#     that ran in the window, also those that ended in it), against the bare window: three windows
+#     of 5 s each, the median one counting;
 #   - the typing rhythm of a message in the real window against its designed time.
 # A figure over its limit is reported as such; the script then exits with 1.
 # Needs Xvfb and xdotool (installed if missing). Usage: bench/run.sh [build-folder]
@@ -69,7 +70,7 @@ bare_start=$(awk 'NR == 1 {print $3}' "$work/start.txt")
 game_start=$(awk 'NR == 2 {print $3}' "$work/start.txt")
 ratio_check "start-up (medians)" "$game_start" "$bare_start" 1.5
 
-echo "== idle cost over 10 s (CPU time of the whole process, ms)"
+echo "== idle cost, three windows of 5 s (CPU time of the whole process, ms)"
 tick=$(getconf CLK_TCK)
 # utime + stime of the process: its live threads and every thread that has ended.
 cpu_ms() { awk -v hz="$tick" '{sub(/^.*\) /, ""); print ($12 + $13) * 1000 / hz}' "/proc/$1/stat"; }
@@ -80,13 +81,19 @@ started+=($bare)
 game=$!
 started+=($game)
 sleep 2
+# The machine's own noise swings even the bare window's share from one window to the next, so the
+# median of three windows counts.
 measure() {
-  local b0 g0 b1 g1
-  b0=$(cpu_ms $bare) g0=$(cpu_ms $game)
-  sleep 10
-  b1=$(cpu_ms $bare) g1=$(cpu_ms $game)
-  local b=$((b1 - b0)) g=$((g1 - g0))
-  echo -n "  bare window $b ms, game $g ms; "
+  local i b0 g0 b g ratios=() rows
+  for i in 1 2 3; do
+    b0=$(cpu_ms $bare) g0=$(cpu_ms $game)
+    sleep 5
+    b=$(($(cpu_ms $bare) - b0)) g=$(($(cpu_ms $game) - g0))
+    ratios+=("$(awk -v g="$g" -v b="$b" 'BEGIN {printf "%.3f", g / (b > 0 ? b : 1)}') $b $g")
+  done
+  read -r _ b g < <(printf '%s\n' "${ratios[@]}" | sort -n | sed -n 2p)
+  rows=$(printf '%s\n' "${ratios[@]}" | awk '{printf "%s%s/%s", (NR > 1 ? ", " : ""), $3, $2}')
+  echo -n "  game/bare window per 5 s: $rows ms; the median window: "
   ratio_check "idle cost, $1" "$g" "$b" 1.5
 }
 measure "start panel"
