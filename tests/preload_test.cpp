@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -41,13 +42,8 @@ void put_bitmap(const ProgramDir& dir, const std::string& name, int w, int h, QR
   ASSERT_TRUE(img.save(QString::fromStdString(dir.cg(name)), "BMP"));
 }
 
-}  // namespace
-
-namespace {
-
 // The bitmap Qt writes for an image.
-std::string bmp_bytes(const QImage& img) {
-  ProgramDir dir;
+std::string bmp_bytes(const ProgramDir& dir, const QImage& img) {
   const std::string path = dir.path() + "/written.bmp";
   EXPECT_TRUE(img.save(QString::fromStdString(path), "BMP"));
   std::ifstream in(path, std::ios::binary);
@@ -80,7 +76,8 @@ std::string top_down_24_bit(const QImage& img, int gap) {
     for (int x = 0; x < img.width(); ++x) {
       QRgb p = img.pixel(x, y);
       const int at = 54 + gap + y * stride + x * 3;
-      b[at] = static_cast<char>(qBlue(p)), b[at + 1] = static_cast<char>(qGreen(p)), b[at + 2] = static_cast<char>(qRed(p));
+      b[at] = static_cast<char>(qBlue(p)), b[at + 1] = static_cast<char>(qGreen(p)),
+      b[at + 2] = static_cast<char>(qRed(p));
     }
   return b;
 }
@@ -91,17 +88,19 @@ std::string top_down_24_bit(const QImage& img, int gap) {
 // 24-bit ones (all of the game's) are decoded without it. A file cut short is a broken picture
 // (Qt's reader would leave the missing rows as whatever lay in memory).
 TEST(Preload, BitmapsDecodeAsQtReadsThem) {
-  const std::string plain = bmp_bytes(pattern(5, 3, QImage::Format_RGB32));
+  ProgramDir dir;
+  const std::string plain = bmp_bytes(dir, pattern(5, 3, QImage::Format_RGB32));
   struct Case {
     const char* what;
     std::string bytes;
     bool decodes;
   } cases[] = {
       {"24-bit, odd width (padded rows)", plain, true},
-      {"24-bit, one pixel", bmp_bytes(pattern(1, 1, QImage::Format_RGB32)), true},
-      {"24-bit, rows from the top, pixels after a gap", top_down_24_bit(pattern(3, 4, QImage::Format_RGB32), 6), true},
-      {"8-bit with a palette", bmp_bytes(pattern(6, 2, QImage::Format_Indexed8)), true},
-      {"32-bit", bmp_bytes(pattern(4, 4, QImage::Format_ARGB32)), true},
+      {"24-bit, one pixel", bmp_bytes(dir, pattern(1, 1, QImage::Format_RGB32)), true},
+      {"24-bit, rows from the top, pixels after a gap",
+       top_down_24_bit(pattern(3, 4, QImage::Format_RGB32), 6), true},
+      {"8-bit with a palette", bmp_bytes(dir, pattern(6, 2, QImage::Format_Indexed8)), true},
+      {"32-bit", bmp_bytes(dir, pattern(4, 4, QImage::Format_ARGB32)), true},
       {"24-bit cut short", plain.substr(0, plain.size() - 7), false},
       {"24-bit header only", plain.substr(0, 54), false},
       {"not a bitmap", "GIF89a" + std::string(60, 'x'), false},
@@ -155,6 +154,22 @@ TEST(Preload, TheStartUsesWhatWasReadAhead) {
   EXPECT_NE(g.form.cg.canvas().width(), 3);
   EXPECT_NE(g.form.room.canvas().width(), 3);
   EXPECT_NE(g.form.Image17.canvas().width(), 3);
+}
+
+// The list read ahead is every picture the start loads: with the folder gone once they are read,
+// the start still has them all.
+TEST(Preload, TheStartLoadsOnlyWhatIsReadAhead) {
+  ProgramDir dir;
+  const std::vector<QImage> direct = start_pictures(dir, false);
+  platform::preload_bitmaps(dir.path() + "/cg", ui::start_picture_files());
+  platform::wait_for_preload();
+  std::filesystem::remove_all(dir.path() + "/cg");
+  platform::HeadlessHost host(dir.path());
+  ScriptedRandom rng;
+  ui::Game g(host, rng);
+  ui::start_placement(g);
+  platform::end_preload();
+  EXPECT_EQ(pictures(g), direct);
 }
 
 // Only the read-ahead files, and only until the start is over: later loads read their files.

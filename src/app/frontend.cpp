@@ -470,7 +470,8 @@ Frontend::Frontend(ui::Game& game) : game_(game) {
   build(game_.form.window, nullptr, nullptr);
   top_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  if (!folded_.count(&game_.form.help_box)) make_backlog_button();
+  if (!folded_.count(&game_.form.help_box))
+    make_backlog_button(mirrors_[index_.at(&game_.form.help_box)].second.widget);
   top_->setAcceptDrops(true);
   qApp->installEventFilter(this);
   // At ×1 the first pass lays out what is on screen; widgets on hidden panels wait until their
@@ -480,14 +481,11 @@ Frontend::Frontend(ui::Game& game) : game_(game) {
   sync();
 }
 
-void Frontend::make_backlog_button() {
+void Frontend::make_backlog_button(QWidget* help) {
   // The backlog has a button on the help page too; it is the window's, not the game's. It is
   // made with the page's own widgets (a caption wakes Qt's accessibility, which is for the
   // window on screen).
-  auto* help = static_cast<Surface*>(index_.count(&game_.form.help_box)
-                                          ? mirrors_[index_.at(&game_.form.help_box)].second.widget
-                                          : nullptr);
-  if (!help || backlog_button_) return;
+  if (backlog_button_) return;
   auto* b = new QPushButton(QStringLiteral("メッセージ履歴"), help);
   b->setFocusPolicy(Qt::TabFocus);
   b->setObjectName(QStringLiteral("backlog_button"));
@@ -612,7 +610,7 @@ bool Frontend::unfold(Component& panel) {
   Surface* s = it->second;
   folded_.erase(it);
   build_children(panel, s);
-  if (&panel == &game_.form.help_box) make_backlog_button();  // above the page's own widgets
+  if (&panel == &game_.form.help_box) make_backlog_button(s);  // above the page's own widgets
   synced_changes_ = ~0ULL;  // the new widgets are laid out by the next pass
   return true;
 }
@@ -684,26 +682,26 @@ void Frontend::apply(Component& c, Mirror& m) {
   w->setPalette(pal);
   switch (c.kind()) {
     case Kind::panel:
-      name_widget(w, accessible_name(c));
+      w->setAccessibleName(accessible_name(c));
       w->update();
       break;
     case Kind::button:
       static_cast<QPushButton*>(w)->setText(decode(c.caption()));
       // A screen reader reads the caption on one line (the default), or the name of a button
       // without one.
-      name_widget(w, accessible_name(c));
+      w->setAccessibleName(accessible_name(c));
       break;
     case Kind::track_bar: {
       auto* s = static_cast<QSlider*>(w);
       QSignalBlocker block(s);
-      name_widget(s, QStringLiteral("文字スピード"));
+      s->setAccessibleName(QStringLiteral("文字スピード"));
       s->setRange(c.min(), c.max());
       s->setValue(c.position());
       break;
     }
     case Kind::list_box: {
       auto* l = static_cast<QListWidget*>(w);
-      name_widget(w, accessible_name(c));
+      w->setAccessibleName(accessible_name(c));
       QSignalBlocker block(l);
       if (l->count() != static_cast<int>(c.items().size()) || [&] {
             for (int i = 0; i < l->count(); ++i)
@@ -742,20 +740,7 @@ void Frontend::place(Component& c, Mirror& m) {
   m.widget->setVisible(false);
 }
 
-void Frontend::name_widget(QWidget* w, const QString& name) {
-  // The first name wakes Qt's accessibility, which waits for the desktop's session bus: before
-  // the window is on screen that wait would hold up its showing, so names wait for the show.
-  if (top_->isVisible())
-    w->setAccessibleName(name);
-  else
-    pending_names_[w] = name;
-}
-
 void Frontend::sync() {
-  if (!pending_names_.empty() && top_->isVisible()) {
-    for (const auto& [w, name] : pending_names_) w->setAccessibleName(name);
-    pending_names_.clear();
-  }
   if (platform::change_count() == synced_changes_) return;
   bool placed_only = false;
   // By index: a panel unfolded on the way appends its widgets, which this same pass then lays out.
@@ -799,11 +784,11 @@ void Frontend::set_zoom(int z) {
     frame.moveCenter(centre);
     top_->move(frame.topLeft());
   }
-  for (std::size_t i = 0; i < mirrors_.size(); ++i) {
-    Component* c = mirrors_[i].first;
-    apply(*c, mirrors_[i].second);  // every widget is laid out anew
-    mirrors_[i].second.applied = c->revision();
-  }
+  // Every widget is laid out anew by the next pass, as after a change of its own: those on
+  // hidden panels when their panel shows, and before the first show only placed.
+  for (auto& [c, m] : mirrors_) m.applied = c->revision() - 1;
+  synced_changes_ = ~0ULL;
+  sync();
   if (backlog_button_) {
     backlog_button_->setGeometry(zoomed(QRect(516, 12, 100, 25), z));
     backlog_button_->setFont(font_for(platform::Font{"", 12, false, false}, z));

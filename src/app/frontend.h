@@ -102,10 +102,9 @@ class Frontend : public QObject {
   // Builds the widgets of a panel left folded at the start; false when it has them already.
   bool unfold(ui::Component& panel);
   void apply(ui::Component& c, Mirror& m);
-  void name_widget(QWidget* w, const QString& name);
   // Only the geometry and visibility of a widget (before the window's first show).
   void place(ui::Component& c, Mirror& m);
-  void make_backlog_button();
+  void make_backlog_button(QWidget* help);
   void fire_pending_timers();
   void focus_on(ui::Component* c);
   void announce_if_typed();
@@ -128,7 +127,6 @@ class Frontend : public QObject {
   std::string typing_;  // the message being typed, until it is whole on the message line
   std::unordered_map<const ui::Component*, LabelProxy*> label_proxies_;
   QWidget* backlog_button_ = nullptr;
-  std::unordered_map<QWidget*, QString> pending_names_;  // accessible names until the first show
 };
 
 }  // namespace app

@@ -7,7 +7,6 @@
 #include <QPixmap>
 
 #include "app/frontend.h"
-#include "platform/files.h"
 #include "platform/preload.h"
 #include "text/cp932.h"
 #include "ui/lifecycle.h"
@@ -55,11 +54,7 @@ void WarmStart::fonts_ready() {
 }
 
 QIcon WarmStart::icon(const std::string& path) const {
-  if (std::optional<QImage> read_ahead = platform::preloaded_bitmap(path))
-    return read_ahead->isNull() ? QIcon() : QIcon(QPixmap::fromImage(*read_ahead));
-  // Read as every picture is, so a FIFO or a huge file in its place cannot stall the start.
-  auto bytes = platform::read_file(path, nullptr, platform::max_picture_file);
-  QImage image = bytes ? platform::decode_bitmap(*bytes) : QImage();
+  const QImage image = platform::load_bitmap_file(path);
   return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 

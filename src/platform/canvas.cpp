@@ -3,19 +3,13 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/files.h"
-
 #include "platform/preload.h"
 
 namespace platform {
 
 Canvas::Canvas(int width, int height) { resize(width, height); }
 
-bool Canvas::load_bitmap(const std::string& path) {
-  if (std::optional<QImage> read_ahead = preloaded_bitmap(path)) return take(std::move(*read_ahead));
-  auto bytes = read_file(path, nullptr, max_picture_file);
-  return bytes && load_bitmap_bytes(*bytes);
-}
+bool Canvas::load_bitmap(const std::string& path) { return take(load_bitmap_file(path)); }
 
 bool Canvas::load_bitmap_bytes(const std::string& bytes) { return take(decode_bitmap(bytes)); }
 

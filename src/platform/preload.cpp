@@ -1,15 +1,15 @@
 #include "platform/preload.h"
 
-#include "platform/files.h"
-
 #include <QByteArray>
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -179,6 +179,11 @@ std::optional<QImage> preloaded_bitmap(const std::string& path) {
         break;
     }
   }
+}
+
+QImage load_bitmap_file(const std::string& path) {
+  if (std::optional<QImage> read_ahead = preloaded_bitmap(path)) return *read_ahead;
+  return read_bitmap(path);
 }
 
 }  // namespace platform

@@ -22,6 +22,11 @@ void end_preload();
 // the file is missing or broken; nullopt when the path is not read ahead.
 std::optional<QImage> preloaded_bitmap(const std::string& path);
 
+// A bitmap file as a canvas holds it: the one read ahead for this path, else read here (as every
+// picture is read, so that a FIFO or a huge file in its place cannot stall); a null image when
+// the file is missing or broken.
+QImage load_bitmap_file(const std::string& path);
+
 // Bytes of a Windows bitmap -> the image in the canvas's format, or a null image.
 QImage decode_bitmap(const std::string& bytes);
 
