@@ -22,12 +22,14 @@
 #include <sstream>
 
 #include "app/check_data.h"
+#include "app/desktop_env.h"
 #include "app/driver.h"
 #include "app/frontend.h"
 #include "app/options.h"
 #include "app/qt_host.h"
 #include "app/save_import.h"
 #include "app/sdl_audio.h"
+#include "app/window_fit.h"
 #include "platform/files.h"
 #include "app/warm_start.h"
 #include "platform/paths.h"
@@ -218,6 +220,7 @@ int run(int argc, char** argv) {
   // On a HiDPI screen the window follows the device pixel ratio, rounded to a whole number so
   // that every picture pixel stays a square of whole screen pixels.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  prepare_desktop();
   QApplication qapp(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setQuitOnLastWindowClosed(true);
@@ -248,7 +251,9 @@ int run(int argc, char** argv) {
 
   std::unique_ptr<QSettings> settings = open_settings();
   const int remembered = settings ? settings->value(QStringLiteral("window/zoom"), 1).toInt() : 1;
-  fe.set_zoom(o.zoom ? *o.zoom : remembered);
+  const int wanted_zoom = o.zoom ? *o.zoom : remembered;
+  fe.set_zoom(wanted_zoom);
+  Fullscreen fullscreen(fe);
   fe.on_zoom = [&settings](int z) {
     if (!settings) return;
     settings->setValue(QStringLiteral("window/zoom"), z);
@@ -266,10 +271,14 @@ int run(int argc, char** argv) {
   connect_signal_close(fe);
   fe.start_timers();
 
-  fe.top()->show();
+  if (o.fullscreen)
+    fullscreen.enter();
+  else
+    fe.top()->show();
   fe.sync();  // what waited for the window to be on screen
   warm.fonts_ready();
-  if (QScreen* screen = fe.top()->screen()) {
+  if (QScreen* screen = fe.top()->screen(); screen && !o.fullscreen) {
+    fe.set_zoom(wanted_zoom);  // with the window's frame known now
     QRect frame = fe.top()->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     fe.top()->move(frame.topLeft());

@@ -1,4 +1,5 @@
 #include "app/frontend.h"
+#include "app/window_fit.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -771,18 +772,19 @@ void Frontend::sync() {
 }
 
 void Frontend::set_zoom(int z) {
-  z = std::clamp(z, 1, 4);
+  const Component& w = game_.form.window;
+  // Never beyond what fits the screen.
+  z = std::clamp(z, 1, fitting_zoom(top_, QSize(w.width(), w.height())));
   if (z == zoom_) return;
   zoom_ = z;
-  const Component& w = game_.form.window;
-  // A window on screen grows and shrinks about its centre.
-  const bool shown = top_->isVisible();
+  // A window on screen grows and shrinks about its centre, and stays on the screen.
+  const bool shown = top_->isVisible() && top_->isWindow();
   const QPoint centre = top_->frameGeometry().center();
   top_->setFixedSize(w.width() * z, w.height() * z);
   if (shown) {
     QRect frame = top_->frameGeometry();
     frame.moveCenter(centre);
-    top_->move(frame.topLeft());
+    top_->move(kept_on_screen(top_, frame).topLeft());
   }
   // Every widget is laid out anew by the next pass, as after a change of its own: those on
   // hidden panels when their panel shows, and before the first show only placed.

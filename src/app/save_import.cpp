@@ -34,12 +34,32 @@ ImportOutcome refuse(std::string why) {
 
 }  // namespace
 
+std::string why_unreadable(const std::string& path, const platform::FileError& error) {
+  struct stat st {};
+  if (error.kind == platform::FileError::Kind::not_regular && ::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return "is a folder, not a file";
+    return "is not a file but a device, a pipe or a socket";
+  }
+  if (error.kind == platform::FileError::Kind::too_large) return "is far too large to be one of the game's files";
+  if (error.code == ENOENT) return "there is no such file";
+  if (error.code == EACCES) return "may not be read (its permissions do not allow it)";
+  return std::string("cannot be read: ") + std::strerror(error.code);
+}
+
 std::string backup_of(const std::string& save) { return save + ".bak"; }
 
 ImportOutcome import_save(const std::string& file, const std::string& data_dir, const platform::Env& env) {
   platform::FileError fe;
   auto bytes = platform::read_file(file, &fe);
-  if (!bytes) return refuse(file + ": cannot be read: " + std::strerror(fe.code));
+  if (!bytes) {
+    std::string why = file + ": " + why_unreadable(file, fe);
+    // A folder holding the original game's files: the save is the my.dat in it.
+    const std::string inside = file + (file.ends_with("/") ? "" : "/") + "my.dat";
+    struct stat st {};
+    if (why.ends_with("is a folder, not a file") && ::stat(inside.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      why += " (the save in it is " + inside + ")";
+    return refuse(why + "; nothing was changed");
+  }
   game::tmy probe;
   if (auto err = game::parse_save(*bytes, probe))
     return refuse(file + ":" + std::to_string(err->line) +
