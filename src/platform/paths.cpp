@@ -107,7 +107,10 @@ SaveLocation save_location(const std::string& data_dir, const Env& env) {
   // stays where it belongs and its write fails there, loudly.
   struct stat st {};
   const bool own_is_dir = stat_again(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  if (!own_is_dir || writable_dir(own) || user.empty()) {
+  // An installed copy's data folder (the install leaves the note `installed` in it) is the
+  // package's, never the game's to write, whoever plays: root too.
+  const bool installed = exists(data_dir + "/installed");
+  if (!own_is_dir || (!installed && writable_dir(own)) || user.empty()) {
     where.file = own + "/my.dat";
     return where;
   }

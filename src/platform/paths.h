@@ -20,8 +20,8 @@ std::string user_data_dir(const Env& env);
 std::string user_config_dir(const Env& env);
 
 // Where the hero's save lives. In a data folder whose dat/ is writable (the build tree, or an
-// unpacked copy of the game) it stays beside the tables, as it always has. A read-only one (an
-// installed game) is never written: the save lives in the player's data folder instead, and
+// unpacked copy of the game) it stays beside the tables, as it always has. A read-only one, or
+// an installed game's (its folder holds the note `installed`), is never written: the save lives in the player's data folder instead, and
 // until one is written there, a save the read-only dat/ holds is where the game starts from.
 struct SaveLocation {
   std::string file;         // where the save is read and written
