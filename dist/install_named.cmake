@@ -8,6 +8,9 @@ foreach(v BINDIR DATADIR MANDIR DOCDIR)
     set(FULL_${v} "${CMAKE_INSTALL_PREFIX}/${L3_${v}}")
   endif()
 endforeach()
+# A folder of this install's own: installs from one build may run side by side.
+string(RANDOM LENGTH 12 run)
+set(L3_OUT "${L3_OUT}/${run}")
 file(MAKE_DIRECTORY "${L3_OUT}")
 
 configure_file("${L3_SOURCE}/${L3_APP_ID}.desktop" "${L3_OUT}/${L3_APP_ID}.desktop" @ONLY)
@@ -39,3 +42,5 @@ if(CMAKE_INSTALL_DO_STRIP AND L3_OBJCOPY)
     message(FATAL_ERROR "objcopy could not keep the debug symbols of ${L3_PROGRAM} apart")
   endif()
 endif()
+
+file(REMOVE_RECURSE "${L3_OUT}")
