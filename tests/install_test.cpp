@@ -127,6 +127,12 @@ TEST_F(Installed, LaysOutTheProgramItsReadOnlyDataAndTheDesktopFiles) {
   EXPECT_NE(slurp(share() / "doc/luminacle3/copyright").find("License: GPL-3+"), std::string::npos);
   const fs::path metainfo = share() / "metainfo/io.github.luminacle3.Luminacle3.metainfo.xml";
   ASSERT_TRUE(fs::exists(metainfo));
+  if (std::system("command -v desktop-file-validate > /dev/null") == 0) {
+    const std::string cmd = "desktop-file-validate '" +
+                            (share() / "applications/io.github.luminacle3.Luminacle3.desktop").string() +
+                            "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "desktop-file-validate refused the desktop entry";
+  }
   if (std::system("command -v appstreamcli > /dev/null") == 0) {
     const std::string cmd = "appstreamcli validate --no-net '" + metainfo.string() + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << "appstreamcli validate refused " << metainfo;
