@@ -74,6 +74,15 @@ struct Desktop : ::testing::Test {
     fe->top()->show();
     QCoreApplication::processEvents();
   }
+  // The window at `at` on `screen`.
+  void open_on(QScreen* screen, QPoint at) {
+    open();
+    fe->top()->hide();
+    fe->top()->setScreen(screen);
+    fe->top()->move(screen->geometry().topLeft() + at);
+    fe->top()->show();
+    QCoreApplication::processEvents();
+  }
   ~Desktop() override {
     if (fe) {
       game->save_blocked = true;
@@ -249,14 +258,9 @@ QScreen* hd_screen() {
 }
 
 TEST_F(Desktop, OnAFullHDScreenTheZoomStopsAtTwoAndTheWindowStaysOnIt) {
-  open();
   QScreen* hd = hd_screen();
   ASSERT_TRUE(hd);
-  fe->top()->hide();
-  fe->top()->setScreen(hd);
-  fe->top()->move(hd->geometry().topLeft() + QPoint(1500, 700));  // near its corner
-  fe->top()->show();
-  QCoreApplication::processEvents();
+  open_on(hd, QPoint(1500, 700));  // near its corner
   ASSERT_EQ(fe->top()->screen(), hd);
   std::vector<int> told;
   fe->on_zoom = [&](int z) { told.push_back(z); };
@@ -269,13 +273,9 @@ TEST_F(Desktop, OnAFullHDScreenTheZoomStopsAtTwoAndTheWindowStaysOnIt) {
 }
 
 TEST_F(Desktop, FullscreenShowsTheLargestWholeZoomCentredOnBlackAndF11GoesBack) {
-  open();
   QScreen* hd = hd_screen();
   ASSERT_TRUE(hd);
-  fe->top()->hide();
-  fe->top()->setScreen(hd);
-  fe->top()->move(hd->geometry().topLeft() + QPoint(100, 100));
-  fe->top()->show();
+  open_on(hd, QPoint(100, 100));
   app::Fullscreen full(*fe);
   QWidget* top = fe->top();
   auto f11 = [&] {
