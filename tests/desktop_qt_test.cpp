@@ -252,6 +252,7 @@ TEST(ScreenFit, TheLargestWholeZoomThatFitsAndWholeScaleFactors) {
 
 // The 1920 × 1080 screen of the test platform.
 QScreen* hd_screen() {
+  qt();
   for (QScreen* s : QGuiApplication::screens())
     if (s->geometry().width() == 1920) return s;
   return nullptr;
