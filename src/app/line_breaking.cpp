@@ -21,9 +21,15 @@ bool no_line_end(QChar c) {
   return set.contains(c);
 }
 
+// Latin letters and digits hold on to their neighbours: "消費Mp：1" is one word.
+bool latin(QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); }
+bool may_break_between(QChar a, QChar b) {
+  return !latin(a) && !latin(b) && (breaks_around(a) || breaks_around(b));
+}
+
 }  // namespace
 
-QStringList label_lines(const QString& text, const QFontMetrics& fm, int width, bool wrap) {
+QStringList label_lines(const QString& text, const GameText& fm, int width, bool wrap) {
   QStringList out;
   for (const QString& para : text.split('\n')) {
     if (!wrap || width <= 0 || para.isEmpty()) {
@@ -34,12 +40,12 @@ QStringList label_lines(const QString& text, const QFontMetrics& fm, int width, 
     while (start < para.size()) {
       int x = 0, brk = -1, i = start;
       for (; i < para.size(); ++i) {
-        int adv = fm.horizontalAdvance(para[i]);
+        int adv = fm.advance(para[i]);
         if (x + adv > width && i > start) break;
         x += adv;
         const bool next_ok = i + 1 >= para.size() || !no_line_start(para[i + 1]);
         if (next_ok && !no_line_end(para[i]) &&
-            (para[i] == ' ' || breaks_around(para[i]) || (i + 1 < para.size() && breaks_around(para[i + 1]))))
+            (para[i] == ' ' || (i + 1 < para.size() && may_break_between(para[i], para[i + 1]))))
           brk = i + 1;
       }
       if (i >= para.size()) {

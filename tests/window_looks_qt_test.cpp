@@ -1,0 +1,274 @@
+// How the real window looks, offscreen: a box opens over the current state, the inventory takes
+// the row a drag ends on, text keeps its weight at every zoom, full-width forms are full width,
+// and Qt's own buttons speak Japanese.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
+
+#include "app/frontend.h"
+#include "app/qt_host.h"
+#include "game/save.h"
+#include "platform/random.h"
+#include "support/program_dir.h"
+#include "support/qt_app.h"
+#include "text/cp932.h"
+#include "ui/lifecycle.h"
+#include "ui/status.h"
+#include "wiring/wiring.h"
+
+namespace {
+
+std::string cp932(const char* utf8) {
+  std::string out;
+  EXPECT_TRUE(text::from_utf8(utf8, out)) << utf8;
+  return out;
+}
+
+game::tmy hero() {
+  game::tmy my;
+  my.hero_name = cp932("ライズ");
+  my.spirit_name = cp932("ヂャウ");
+  my.max_hp = my.hp = 60;
+  my.max_mp = my.mp = 10;
+  my.money = 40;
+  my.lv = 3;
+  my.msg_wait = 700;
+  my.item_count[0] = my.item_count[14] = my.item_count[47] = 1;
+  for (int k = 1; k <= 8; ++k) my.skill_lv[k] = 3;
+  return my;
+}
+
+struct Looks : ::testing::Test {
+  ProgramDir dir;
+  std::unique_ptr<app::QtHost> host;
+  platform::SeededRandom rng{1};
+  std::unique_ptr<ui::Game> game;
+  std::unique_ptr<app::Frontend> fe;
+
+  void open(const game::tmy& my, int zoom = 1) {
+    qt();
+    dir.write("dat/my.dat", game::serialize_save(my));
+    host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
+    game = std::make_unique<ui::Game>(*host, rng);
+    wiring::wire_game(*game);
+    fe = std::make_unique<app::Frontend>(*game);
+    host->attach(fe.get());
+    fe->set_zoom(zoom);
+    fe->dispatch([&] { ui::FormCreate(*game); });
+    fe->top()->show();
+    QCoreApplication::processEvents();
+  }
+  ui::Form& f() { return game->form; }
+  QWidget* w(const ui::Component& c) { return fe->widget_of(c); }
+  void click(const ui::Component& c) {
+    auto* b = qobject_cast<QPushButton*>(w(c));
+    ASSERT_NE(b, nullptr) << c.name();
+    ASSERT_TRUE(b->isVisible()) << c.name();
+    b->click();
+    QCoreApplication::processEvents();
+  }
+  // What the screen holds now (not a fresh paint).
+  QImage on_screen() { return fe->top()->screen()->grabWindow(fe->top()->winId()).toImage(); }
+  QImage fresh() { return fe->top()->grab().toImage(); }
+  QRect on_window(const ui::Component& c) {
+    QRect r(c.left(), c.top(), c.width(), c.height());
+    for (const ui::Component* p = c.parent(); p && p->kind() != platform::Kind::window; p = p->parent())
+      r.translate(p->left(), p->top());
+    return QRect(r.topLeft() * fe->zoom(), r.size() * fe->zoom());
+  }
+};
+
+// Runs `look` on the first modal box once it is up, then closes that box.
+void when_box_opens(std::function<void(QWidget*)> look) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, look, tries = 0]() mutable {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box && ++tries < 200) return;
+    timer->stop();
+    timer->deleteLater();
+    ASSERT_NE(box, nullptr) << "no box opened";
+    look(box);
+    if (auto* d = qobject_cast<QDialog*>(box)) d->done(QDialog::Rejected);
+  });
+  timer->start();
+}
+
+QStringList button_texts(QWidget* box) {
+  QStringList out;
+  for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) out << b->text();
+  out.sort();
+  return out;
+}
+
+// How much of the text colour lies in a part of a picture: 0 for the background, 1 per pixel of
+// the text colour, in between for the anti-aliased edge.
+double ink(const QImage& img, const QRect& r, QColor bg, QColor fg) {
+  double sum = 0;
+  const double span = std::abs(fg.red() - bg.red()) + std::abs(fg.green() - bg.green()) + std::abs(fg.blue() - bg.blue());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      QColor c = img.pixelColor(x, y);
+      double d = std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) + std::abs(c.blue() - bg.blue());
+      sum += std::min(1.0, d / span);
+    }
+  return sum;
+}
+
+// The columns of a picture part where dark text lies: first and last.
+std::pair<int, int> dark_columns(const QImage& img, const QRect& r) {
+  int first = -1, last = -1;
+  for (int x = r.left(); x <= r.right(); ++x)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      if (qGray(img.pixel(x, y)) < 80) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+}  // namespace
+
+// A handler that changes the window and then asks: the box opens over the changed window, its
+// buttons in Japanese.
+TEST_F(Looks, AQuestionOpensOverTheWindowAsItIsNow) {
+  open(hero());
+  click(f().Button39);
+  ASSERT_TRUE(f().map_box.visible());
+  auto* home = qobject_cast<QPushButton*>(w(f().Button23));
+  ASSERT_NE(home, nullptr);
+  QCoreApplication::processEvents();
+  QString caption_seen;
+  QStringList buttons;
+  QImage screen_seen, fresh_seen;
+  when_box_opens([&](QWidget* box) {
+    caption_seen = home->text();
+    buttons = button_texts(box);
+    screen_seen = on_screen();
+    fresh_seen = fresh().convertToFormat(screen_seen.format());
+  });
+  fe->dispatch([&] {
+    game->my.hp = 11;
+    game->my.max_hp = 1009;
+    ui::refresh_status(*game);
+    f().Button23.set_caption(cp932("かえる"));
+    game->host.confirm(cp932("精霊を取り込みますか？"));
+  });
+  EXPECT_EQ(caption_seen, QStringLiteral("かえる"));
+  const QRect status = on_window(f().state_l);
+  ASSERT_FALSE(screen_seen.isNull());
+  EXPECT_TRUE(screen_seen.copy(status) == fresh_seen.copy(status)) << "the status under the box is stale";
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
+}
+
+TEST_F(Looks, TheBacklogOpensOverTheWindowAsItIsNowAndClosesInJapanese) {
+  open(hero());
+  auto* cont = qobject_cast<QPushButton*>(w(f().Button39));
+  ASSERT_NE(cont, nullptr);
+  QString caption_seen;
+  QStringList buttons;
+  when_box_opens([&](QWidget* box) {
+    caption_seen = cont->text();
+    buttons = button_texts(box);
+  });
+  f().Button39.set_caption(cp932("つづき"));
+  fe->show_backlog();
+  EXPECT_EQ(caption_seen, QStringLiteral("つづき"));
+  EXPECT_EQ(buttons, QStringList{QStringLiteral("閉じる")});
+}
+
+// Pressed on one row and released on another: the row the list shows chosen is the one used.
+TEST_F(Looks, ADragOnTheItemListTakesTheRowItEndsOn) {
+  open(hero());
+  click(f().BitBtn1);
+  auto* list = qobject_cast<QListWidget*>(w(f().town.item_list));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 3);
+  QWidget* vp = list->viewport();
+  auto send = [&](QEvent::Type type, int row, Qt::MouseButton button, Qt::MouseButtons held) {
+    const QPoint p = list->visualItemRect(list->item(row)).center();
+    QMouseEvent e(type, QPointF(p), vp->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &e);
+    QCoreApplication::processEvents();
+  };
+  send(QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(game->sel_item, 0);
+  send(QEvent::MouseMove, 1, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, 2, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 2, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(list->currentRow(), 2);
+  EXPECT_EQ(f().town.item_list.item_index(), 2);
+  EXPECT_EQ(game->sel_item, 47);
+  EXPECT_EQ(f().town.item_about.caption(), game->tables.item_table[47].about);
+}
+
+// The message line at ×2 and ×3 carries the same weight of ink per pixel as at ×1: the zoom only
+// makes it larger.
+TEST_F(Looks, TextKeepsItsWeightAtEveryZoom) {
+  double at1 = 0;
+  for (int z : {1, 2, 3}) {
+    SCOPED_TRACE(z);
+    open(hero(), z);
+    click(f().Button39);
+    const QImage img = fresh();
+    const ui::Component& line = f().moji_l;
+    // Its first line.
+    const QRect r = on_window(line).adjusted(0, 0, 0, -(line.height() - 20) * z);
+    const double v = ink(img, r, QColor(255, 255, 255), QColor(0, 128, 128));
+    if (z == 1) {
+      at1 = v;
+      ASSERT_GT(at1, 100);
+    } else {
+      EXPECT_NEAR(v / at1, z * z, z * z * 0.12) << "ink at ×" << z << " against ×1";
+    }
+    fe.reset();
+    game.reset();
+    host.reset();
+  }
+}
+
+// Full-width forms take a full cell in the proportional fonts too (ｽﾍﾟｼｬﾘｽﾄ１ ends in one), on a
+// label and on a button.
+TEST_F(Looks, FullWidthFormsAreFullWidth) {
+  open(hero());
+  f().Label22.set_caption(cp932("１１１１"));  // 24 px
+  f().Button39.set_caption(cp932("１１１１"));  // 12 px
+  fe->sync();
+  QCoreApplication::processEvents();
+  {
+    const QImage img = fresh();
+    QRect r = on_window(f().Label22);
+    r.setSize(QSize(200, 22));  // above the credit line
+    const auto [first, last] = [&] {
+      int a = -1, b = -1;
+      for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+          if (qRed(img.pixel(x, y)) > 200 && qBlue(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) > 200) {
+            if (a < 0) a = x;
+            b = x;
+            break;
+          }
+      return std::pair{a, b};
+    }();
+    ASSERT_GE(first, 0);
+    EXPECT_GE(last - first, 3 * 24) << "four full-width ones at 24 px";
+  }
+  {
+    auto* b = w(f().Button39);
+    const QImage img = b->grab().toImage();
+    const auto [first, last] = dark_columns(img, img.rect().adjusted(3, 3, -3, -3));
+    ASSERT_GE(first, 0);
+    EXPECT_GE(last - first, 3 * 12) << "four full-width ones at 12 px";
+  }
+}
