@@ -16,6 +16,8 @@
 #include <functional>
 
 #include "app/frontend.h"
+#include "app/game_text.h"
+#include "app/line_breaking.h"
 #include "app/qt_host.h"
 #include "game/save.h"
 #include "platform/random.h"
@@ -270,5 +272,26 @@ TEST_F(Looks, FullWidthFormsAreFullWidth) {
     const auto [first, last] = dark_columns(img, img.rect().adjusted(3, 3, -3, -3));
     ASSERT_GE(first, 0);
     EXPECT_GE(last - first, 3 * 12) << "four full-width ones at 12 px";
+  }
+}
+
+// A wrapped label breaks between Japanese characters, never inside "Mp" or between "消費Mp：" and
+// its number, at any width where such a word fits on a line.
+TEST(LabelLines, LatinLettersAndDigitsHoldOnToTheirNeighbours) {
+  qt();
+  const platform::Font font{cp932("ＭＳ Ｐゴシック"), 12, true, false};
+  const app::GameText text(font);
+  const QString about = QStringLiteral("精霊力：12／消費Mp：1");
+  auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+  const int word = std::max(text.width(QStringLiteral("精霊力：12")), text.width(QStringLiteral("費Mp：1")));
+  for (int width = word; width <= text.width(about) + 4; ++width) {
+    SCOPED_TRACE(width);
+    const QStringList lines = app::label_lines(about, text, width, true);
+    EXPECT_EQ(lines.join(QString()), about);
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+      EXPECT_FALSE(latin(lines[i].back()) || latin(lines[i + 1].front()))
+          << lines[i].toStdString() << " | " << lines[i + 1].toStdString();
+      EXPECT_LE(text.width(lines[i]), width);
+    }
   }
 }

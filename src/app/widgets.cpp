@@ -77,15 +77,26 @@ void Surface::paintEvent(QPaintEvent* e) {
   }
 }
 
+namespace {
+
+// A one-pixel frame just inside `r`, filled rather than stroked: a stroke's pen would straddle
+// the edge at a zoom.
+void fill_frame(QPainter& p, const QRect& r, QColor colour) {
+  p.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+  p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+  p.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+  p.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
+}
+
+}  // namespace
+
 // Text is drawn unscaled, in the zoomed font, where the zoom puts it: a scaled painter would
 // draw its glyphs as shapes, lighter and without the font's own bold, so the look would change
 // with the zoom. Lines keep the places the game's own size gives them.
 void Surface::paint_frame(QPainter& p, int z) {
   const GameText text(c_.font());
   const int mid = text.height() / 2;
-  p.setPen(QColor(0, 0, 0));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRect(0, mid, c_.width() - 1, c_.height() - mid - 1));
+  fill_frame(p, QRect(0, mid, c_.width(), c_.height() - mid), Qt::black);
   if (!c_.caption().empty()) {
     const QString cap = Frontend::decode(c_.caption());
     const GameText zoomed_text(c_.font(), z);
@@ -137,15 +148,13 @@ void Surface::paint_picture(QPainter& p, const Component& c, const QRect& r) {
 
 void Surface::paint_gauge(QPainter& p, const Component& c, const QRect& r) {
   p.fillRect(r, Qt::white);
+  fill_frame(p, r, Qt::black);
   const int span = c.max() - c.min();
   if (span > 0) {
     long long pos = std::clamp(c.position() - c.min(), 0, span);
     int w = static_cast<int>((r.width() - 2) * pos / span);
     p.fillRect(QRect(r.left() + 1, r.top() + 1, w, r.height() - 2), qcolor(c.fore_color()));
   }
-  p.setPen(Qt::black);
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
 void Surface::paint_shape(QPainter& p, const Component& c, const QRect& r) {
