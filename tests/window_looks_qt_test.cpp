@@ -275,22 +275,25 @@ TEST_F(Looks, FullWidthFormsAreFullWidth) {
   }
 }
 
-// A wrapped label breaks between Japanese characters, never inside "Mp" or between "消費Mp：" and
-// its number, at any width where such a word fits on a line.
+// A wrapped label breaks between Japanese characters, never inside "消費Mp：1" (Latin letters and
+// digits hold on to their neighbours and to the kanji they touch), at any width where the word
+// fits on a line.
 TEST(LabelLines, LatinLettersAndDigitsHoldOnToTheirNeighbours) {
   qt();
   const platform::Font font{cp932("ＭＳ Ｐゴシック"), 12, true, false};
   const app::GameText text(font);
   const QString about = QStringLiteral("精霊力：12／消費Mp：1");
+  const QString word = QStringLiteral("消費Mp：1");
   auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
-  const int word = std::max(text.width(QStringLiteral("精霊力：12")), text.width(QStringLiteral("費Mp：1")));
-  for (int width = word; width <= text.width(about) + 4; ++width) {
+  const int widest = std::max(text.width(QStringLiteral("精霊力：12／")), text.width(word));
+  for (int width = widest; width <= text.width(about) + 4; ++width) {
     SCOPED_TRACE(width);
     const QStringList lines = app::label_lines(about, text, width, true);
     EXPECT_EQ(lines.join(QString()), about);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(word); }))
+        << lines.join(QStringLiteral(" | ")).toStdString();
     for (int i = 0; i + 1 < lines.size(); ++i) {
-      EXPECT_FALSE(latin(lines[i].back()) || latin(lines[i + 1].front()))
-          << lines[i].toStdString() << " | " << lines[i + 1].toStdString();
+      EXPECT_FALSE(latin(lines[i].back()) || latin(lines[i + 1].front()));
       EXPECT_LE(text.width(lines[i]), width);
     }
   }
