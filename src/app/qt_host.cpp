@@ -50,7 +50,10 @@ void QtHost::sleep_until(std::int64_t t) {
 QAbstractButton* QtHost::show_box(QMessageBox& box) {
   // The box opens over the window as the handler has left it so far (a level-up's full hit
   // points under the spirit's question).
-  if (frontend_) frontend_->show_current();
+  if (frontend_) {
+    frontend_->show_current();
+    box.setFont(Frontend::font_for(platform::Font{"", 12, false, false}, frontend_->zoom()));
+  }
   box_ = &box;
   box.exec();
   box_ = nullptr;

@@ -61,9 +61,10 @@ Form::Form() {
 
   panel(window, about_box, "", 552, 204, 153, 141).c.set_visible(true);
   put(about_box, Label1).at(6, 10, 100, 13).text("じゅくれんど").font(pgothic, 12, true).fg(colors::white).clear();
-  // The level stands large beside the heading, the points beside the gauge.
-  put(about_box, w_name).at(6, 30, 143, 26).font(pgothic, 12, true).fg(colors::aqua).clear().wrap();
-  put(about_box, w_lv).at(86, 2, 63, 26).font(pgothic, 24, true, true).fg(rgb(0, 255, 0)).clear();
+  // The level stands large beside the heading, the points beside the gauge; the skill boxes
+  // above cover the panel's top 9 pixels.
+  put(about_box, w_name).at(6, 34, 143, 26).font(pgothic, 12, true).fg(colors::aqua).clear().wrap();
+  put(about_box, w_lv).at(86, 8, 63, 26).font(pgothic, 24, true, true).fg(rgb(0, 255, 0)).clear();
   put(about_box, w_exp).at(114, 60, 35, 13).font(pgothic, 12, true).fg(colors::white).clear().right();
   put(about_box, w_exp2).at(4, 60, 109, 13).hidden();
   w_exp2.set_max(9);
