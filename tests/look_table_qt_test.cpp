@@ -9,16 +9,9 @@
 #include <QPushButton>
 #include <optional>
 
-#include "app/frontend.h"
 #include "app/game_text.h"
-#include "app/qt_host.h"
-#include "game/save.h"
-#include "platform/random.h"
-#include "support/program_dir.h"
-#include "support/qt_app.h"
+#include "support/qt_window.h"
 #include "text/cp932.h"
-#include "ui/lifecycle.h"
-#include "wiring/wiring.h"
 
 namespace {
 
@@ -140,16 +133,10 @@ std::string cp932(const QString& s) {
   return out;
 }
 
-struct LookTable : ::testing::TestWithParam<int> {
-  ProgramDir dir;
-  std::unique_ptr<app::QtHost> host;
-  platform::SeededRandom rng{1};
-  std::unique_ptr<ui::Game> game;
-  std::unique_ptr<app::Frontend> fe;
+struct LookTable : ::testing::TestWithParam<int>, QtWindow {
   int z = 1;
 
   void SetUp() override {
-    qt();
     z = GetParam();
     game::tmy my;
     my.max_hp = my.hp = 60;
@@ -157,16 +144,7 @@ struct LookTable : ::testing::TestWithParam<int> {
     my.lv = 1;
     my.msg_wait = 700;
     my.item_count[0] = 1;
-    dir.write("dat/my.dat", game::serialize_save(my));
-    host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
-    game = std::make_unique<ui::Game>(*host, rng);
-    wiring::wire_game(*game);
-    fe = std::make_unique<app::Frontend>(*game);
-    host->attach(fe.get());
-    fe->set_zoom(z);
-    fe->dispatch([&] { ui::FormCreate(*game); });
-    fe->top()->show();
-    QCoreApplication::processEvents();
+    open(my, z);
   }
 
   // Shows only the component and the boxes around it (the window's labels with no box over them).

@@ -18,15 +18,9 @@
 #include "app/frontend.h"
 #include "app/game_text.h"
 #include "app/line_breaking.h"
-#include "app/qt_host.h"
-#include "game/save.h"
-#include "platform/random.h"
-#include "support/program_dir.h"
-#include "support/qt_app.h"
+#include "support/qt_window.h"
 #include "text/cp932.h"
-#include "ui/lifecycle.h"
 #include "ui/status.h"
-#include "wiring/wiring.h"
 
 namespace {
 
@@ -50,35 +44,7 @@ game::tmy hero() {
   return my;
 }
 
-struct Looks : ::testing::Test {
-  ProgramDir dir;
-  std::unique_ptr<app::QtHost> host;
-  platform::SeededRandom rng{1};
-  std::unique_ptr<ui::Game> game;
-  std::unique_ptr<app::Frontend> fe;
-
-  void open(const game::tmy& my, int zoom = 1) {
-    qt();
-    dir.write("dat/my.dat", game::serialize_save(my));
-    host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
-    game = std::make_unique<ui::Game>(*host, rng);
-    wiring::wire_game(*game);
-    fe = std::make_unique<app::Frontend>(*game);
-    host->attach(fe.get());
-    fe->set_zoom(zoom);
-    fe->dispatch([&] { ui::FormCreate(*game); });
-    fe->top()->show();
-    QCoreApplication::processEvents();
-  }
-  ui::Form& f() { return game->form; }
-  QWidget* w(const ui::Component& c) { return fe->widget_of(c); }
-  void click(const ui::Component& c) {
-    auto* b = qobject_cast<QPushButton*>(w(c));
-    ASSERT_NE(b, nullptr) << c.name();
-    ASSERT_TRUE(b->isVisible()) << c.name();
-    b->click();
-    QCoreApplication::processEvents();
-  }
+struct Looks : ::testing::Test, QtWindow {
   // What the screen holds now (not a fresh paint).
   QImage on_screen() { return fe->top()->screen()->grabWindow(fe->top()->winId()).toImage(); }
   QImage fresh() { return fe->top()->grab().toImage(); }
@@ -234,9 +200,7 @@ TEST_F(Looks, TextKeepsItsWeightAtEveryZoom) {
     } else {
       EXPECT_NEAR(v / at1, z * z, z * z * 0.12) << "ink at ×" << z << " against ×1";
     }
-    fe.reset();
-    game.reset();
-    host.reset();
+    close();
   }
 }
 
