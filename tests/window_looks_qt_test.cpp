@@ -108,36 +108,50 @@ std::pair<int, int> dark_columns(const QImage& img, const QRect& r) {
 
 }  // namespace
 
-// A handler that changes the window and then asks: the box opens over the changed window, its
-// buttons in Japanese.
-TEST_F(Looks, AQuestionOpensOverTheWindowAsItIsNow) {
-  open(hero());
-  click(f().Button39);
-  ASSERT_TRUE(f().map_box.visible());
-  auto* home = qobject_cast<QPushButton*>(w(f().Button23));
-  ASSERT_NE(home, nullptr);
-  QCoreApplication::processEvents();
-  QString caption_seen;
-  QStringList buttons;
-  QImage screen_seen, fresh_seen;
-  when_box_opens([&](QWidget* box) {
-    caption_seen = home->text();
-    buttons = button_texts(box);
-    screen_seen = on_screen();
-    fresh_seen = fresh().convertToFormat(screen_seen.format());
-  });
-  fe->dispatch([&] {
-    game->my.hp = 11;
-    game->my.max_hp = 1009;
-    ui::refresh_status(*game);
-    f().Button23.set_caption(cp932("かえる"));
-    game->host.confirm(cp932("精霊を取り込みますか？"));
-  });
-  EXPECT_EQ(caption_seen, QStringLiteral("かえる"));
-  const QRect status = on_window(f().state_l);
-  ASSERT_FALSE(screen_seen.isNull());
-  EXPECT_TRUE(screen_seen.copy(status) == fresh_seen.copy(status)) << "the status under the box is stale";
-  EXPECT_EQ(buttons, (QStringList{QStringLiteral("いいえ"), QStringLiteral("はい")}));
+// A handler that changes the window and then asks or reports: the box opens over the changed
+// window, its buttons in Japanese.
+TEST_F(Looks, ABoxOpensOverTheWindowAsItIsNow) {
+  const struct {
+    const char* what;
+    std::function<void(platform::Host&)> open_box;
+    QStringList buttons;
+  } boxes[] = {
+      {"a question", [](platform::Host& h) { h.confirm(cp932("精霊を取り込みますか？")); },
+       {QStringLiteral("いいえ"), QStringLiteral("はい")}},
+      {"an error", [](platform::Host& h) { h.error(cp932("読めません")); }, {QStringLiteral("OK")}},
+  };
+  int hp = 10;
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.what);
+    open(hero());
+    click(f().Button39);
+    ASSERT_TRUE(f().map_box.visible());
+    auto* home = qobject_cast<QPushButton*>(w(f().Button23));
+    ASSERT_NE(home, nullptr);
+    QCoreApplication::processEvents();
+    QString caption_seen;
+    QStringList buttons;
+    QImage screen_seen, fresh_seen;
+    when_box_opens([&](QWidget* box) {
+      caption_seen = home->text();
+      buttons = button_texts(box);
+      screen_seen = on_screen();
+      fresh_seen = fresh().convertToFormat(screen_seen.format());
+    });
+    fe->dispatch([&] {
+      game->my.hp = ++hp;
+      game->my.max_hp = 1009;
+      ui::refresh_status(*game);
+      f().Button23.set_caption(cp932("かえる"));
+      b.open_box(game->host);
+    });
+    EXPECT_EQ(caption_seen, QStringLiteral("かえる"));
+    const QRect status = on_window(f().state_l);
+    ASSERT_FALSE(screen_seen.isNull());
+    EXPECT_TRUE(screen_seen.copy(status) == fresh_seen.copy(status)) << "the status under the box is stale";
+    EXPECT_EQ(buttons, b.buttons);
+    close();
+  }
 }
 
 TEST_F(Looks, TheBacklogOpensOverTheWindowAsItIsNowAndClosesInJapanese) {
