@@ -38,6 +38,7 @@
 #include "text/cp932.h"
 #include "ui/lifecycle.h"
 #include "ui/message.h"
+#include "ui/status.h"
 #include "wiring/wiring.h"
 
 namespace {
@@ -171,6 +172,8 @@ TEST_F(Desktop, ZoomScalesPicturesPixelForPixelAndDrawsTextSharp) {
   open();
   press(f().Button39);  // コンティニュー: the map, its picture and the status
   ASSERT_TRUE(f().map_box.visible());
+  fe->dispatch([&] { ui::refresh_status(*game); }, false);  // the status timer's text
+  ASSERT_FALSE(f().state_l.caption().empty());
   const QImage one = shot();
   ASSERT_EQ(one.size(), QSize(707, 368));
   auto area = [](const ui::Component& c) {

@@ -64,7 +64,9 @@ QFont Frontend::make_font(const platform::Font& f, int zoom) {
   font.setPixelSize(f.px * zoom);
   font.setBold(f.bold);
   font.setItalic(f.italic);
-  font.setStyleStrategy(QFont::PreferDefault);
+  // One rendering at every size: anti-aliased, and hinted as the desktop hints every size.
+  font.setStyleStrategy(QFont::PreferAntialias);
+  font.setHintingPreference(QFont::PreferDefaultHinting);
   return font;
 }
 
@@ -216,7 +218,15 @@ void Frontend::apply(Component& c, Mirror& m) {
   pal.setColor(QPalette::Window, qcolor(c.color()));
   pal.setColor(QPalette::ButtonText, qcolor(c.font_color()));
   pal.setColor(QPalette::WindowText, qcolor(c.font_color()));
+  pal.setColor(QPalette::Text, qcolor(c.font_color()));
+  pal.setColor(QPalette::Base, qcolor(c.color()));
   w->setPalette(pal);
+  w->setToolTip(decode(c.tooltip()));
+  {
+    // A list's rows lie on its viewport, which has a pointer of its own.
+    QWidget* pointed = c.kind() == Kind::list_box ? static_cast<QListWidget*>(w)->viewport() : w;
+    pointed->setCursor(c.cursor() == platform::Cursor::hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
   switch (c.kind()) {
     case Kind::panel:
       w->setAccessibleName(accessible_name(c));
@@ -249,6 +259,7 @@ void Frontend::apply(Component& c, Mirror& m) {
         for (const auto& item : c.items()) l->addItem(decode(item));
       }
       l->setCurrentRow(c.item_index());
+      l->doItemsLayout();  // the rows' height follows the zoom
       break;
     }
     default:
@@ -305,6 +316,12 @@ void Frontend::sync() {
   }
   synced_changes_ = placed_only ? ~0ULL : platform::change_count();
   announce_if_typed();
+}
+
+void Frontend::show_current() {
+  sync();
+  // Paint what is invalid now, without running any other handler.
+  QCoreApplication::sendPostedEvents(top_, QEvent::UpdateRequest);
 }
 
 void Frontend::set_zoom(int z) {

@@ -26,6 +26,8 @@ class Frontend : public QObject {
 
   // Applies every component change to its widget.
   void sync();
+  // The same, and paints what changed at once: before a box opens over the window.
+  void show_current();
   // Runs a rule handler, unless one is running already. `input`: it answers the player's input
   // (not a timer), so the game is idle for the player again when it returns.
   void dispatch(const std::function<void()>& handler, bool input = true);

@@ -57,8 +57,8 @@ class Surface : public QWidget {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  void paint_frame(QPainter& p);
-  static void paint_label(QPainter& p, const Component& c, const QRect& r);
+  void paint_frame(QPainter& p, int zoom);
+  static void paint_label(QPainter& p, const Component& c, const QRect& r, int zoom);
   static void paint_picture(QPainter& p, const Component& c, const QRect& r);
   static void paint_gauge(QPainter& p, const Component& c, const QRect& r);
   static void paint_shape(QPainter& p, const Component& c, const QRect& r);
@@ -76,6 +76,8 @@ class ButtonWidget : public QPushButton {
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  void paint_face();
+
   Frontend& fe_;
   Component& c_;
 };
@@ -86,8 +88,12 @@ class ListWidget : public QListWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  // Runs the list's mouse-down handler with the row taken as chosen.
+  void choose(int row, QPoint device);
+
   Frontend& fe_;
   Component& c_;
 };
