@@ -198,11 +198,23 @@ TEST(SaveFaults, EveryCallFailingOrKilledLeavesTheOldOrTheNewSaveAndNoTemporary)
       const std::string backup = read_or_none(f.dat() + "/my.dat.bak");
       EXPECT_TRUE(save == kOld || save == fresh) << "the save is neither the old nor the new one";
       EXPECT_TRUE(backup == kOlder || backup == kOld) << "the backup is neither the older nor the old save";
+      const std::string older = read_or_none(f.dat() + "/my.dat.bak2");
+      EXPECT_TRUE(older == "<none>" || older == kOlder) << "the second backup is not the older save";
+      // The folder's own calls: when the new save's folder cannot be synced, the new save is in
+      // place but may not survive a power loss, and that is a failed save.
+      const std::string& call = calls[job.at - 1];
+      const bool on_folder = call.size() > 4 && call.compare(call.size() - 4, 4, "/dat") == 0;
       if (job.name == "kill") {
         EXPECT_EQ(ended.status, 128 + SIGKILL);
       } else {
         // Never a failure reported as success, nor the reverse.
-        EXPECT_EQ(ended.status == 0, save == fresh) << ended.status << "\n" << ended.err;
+        if (ended.status == 0) {
+          EXPECT_EQ(save, fresh) << ended.err;
+        } else if (on_folder && save == fresh) {
+          EXPECT_NE(ended.err.find(u8("確かめられませんでした")), std::string::npos) << ended.err;
+        } else {
+          EXPECT_EQ(save, kOld) << ended.status << "\n" << ended.err;
+        }
         EXPECT_TRUE(temporaries_in(f.dat()).empty());
       }
       if (job.name == "EINTR") {
