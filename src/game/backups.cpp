@@ -38,8 +38,15 @@ std::optional<platform::FileError> keep_backup(const std::string& save, const st
   struct stat st {};
   const int mode =
       ::stat(platform::link_target(save).c_str(), &st) == 0 ? static_cast<int>((st.st_mode & 07777) | 0200) : -1;
-  for (std::size_t i = paths.size() - 1; i > 0; --i)
-    if (auto older = whole_save_at(paths[i - 1])) platform::write_file_atomic(paths[i], *older, mode);
+  // Each whole backup moves down into the next place, as far as the first place that holds no
+  // whole save (written over) or the last one (whose save is dropped); nothing below moves.
+  std::vector<std::string> moving;
+  for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
+    auto whole = whole_save_at(paths[i]);
+    if (!whole) break;
+    moving.push_back(std::move(*whole));
+  }
+  for (std::size_t i = moving.size(); i > 0; --i) platform::write_file_atomic(paths[i], moving[i - 1], mode);
   return platform::write_file_atomic(paths[0], current, mode);
 }
 

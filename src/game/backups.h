@@ -13,7 +13,7 @@ inline constexpr int backup_generations = 3;
 std::vector<std::string> backup_paths(const std::string& save);
 
 // Before a save is replaced: `current` (the save on disk now) becomes the newest backup and the
-// older ones move down a generation, each the atomic way and with the mode of the save. Only
+// older ones move down a generation (up to the first that is not whole, which is written over), each the atomic way and with the mode of the save. Only
 // whole saves move (whole, and every number reads): a whole backup is never pushed out by one
 // that is not, and nothing moves
 // when `current` is not whole or the newest backup holds it already. Returns why the newest
