@@ -326,3 +326,244 @@ TEST(ProgramSave, TheWindowThatCannotSaveAsksAndNoKeepsItOpenUntilYes) {
   EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
   EXPECT_TRUE(temporaries_in(f.dat()).empty());
 }
+
+// --- every outside file bounded, every signal heard ---
+
+namespace {
+
+// Ends a child that does not end by itself within `seconds`: a hang is a failure, not a stuck
+// suite. `hung` says whether it had to be killed.
+struct Timed {
+  Ended ended;
+  bool hung = false;
+};
+
+Timed finish_within(Child c, int seconds) {
+  bool done = false;
+  for (int i = 0; i < seconds * 20 && !done; ++i) {
+    siginfo_t info{};
+    done = waitid(P_PID, static_cast<id_t>(c.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == c.pid;
+    if (!done) usleep(50000);
+  }
+  if (!done) kill(c.pid, SIGKILL);
+  return {finish(c), !done};
+}
+
+bool says(const Ended& e, const std::string& what) { return e.err.find(what) != std::string::npos; }
+
+}  // namespace
+
+TEST(ProgramSave, AHeadlessRunWithoutALockSaysWhyAndFailsTouchingNothing) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  fs::create_directory(f.dat() + "/.lock");
+  Ended e = run(f);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_TRUE(says(e, u8("鍵が作れません"))) << e.err;
+  EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+  EXPECT_FALSE(fs::exists(f.dat() + "/my.dat.bak"));
+}
+
+TEST(ProgramSave, ALongDataHomeIsRefusedWithItsReason) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  // A read-only dat/ sends the save to the player's data folder, which the system refuses.
+  fs::permissions(f.dat(), fs::perms::owner_read | fs::perms::owner_exec);
+  std::string deep = f.dir.path();
+  for (int i = 0; i < 60000; ++i) deep += "/d";
+  Launch l;
+  l.env["XDG_DATA_HOME"] = deep;
+  Ended e = run(f, l);
+  fs::permissions(f.dat(), fs::perms::owner_all);
+  EXPECT_EQ(e.status, 1) << e.err;
+  EXPECT_TRUE(says(e, u8("名前が長すぎます"))) << e.err;
+  EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+}
+
+TEST(ProgramScript, AnInputThatIsNoFileOrPipeIsRefusedAndAPipeIsRead) {
+  struct Case {
+    const char* what;
+    std::string input;  // "" for a folder made here
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/zero", "/dev/zero", "no regular file, pipe or FIFO"},
+      {"a folder", "", "no regular file, pipe or FIFO"},
+      {"a file too large", "huge", "larger than 16 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    f.dir.write("dat/my.dat", kOld);
+    std::string input = c.input;
+    if (input.empty()) {
+      input = f.dir.path() + "/script";
+      fs::create_directory(input);
+    } else if (input == "huge") {
+      input = f.dir.path() + "/huge.txt";
+      { std::ofstream(input) << "snapshot\n"; }
+      fs::resize_file(input, (std::uintmax_t{16} << 20) + 1);
+    }
+    Launch l;
+    l.args = {"--headless", "--input", input};
+    Timed t = finish_within(spawn(f, l), 60);
+    EXPECT_FALSE(t.hung);
+    EXPECT_EQ(t.ended.status, 2) << t.ended.err;
+    EXPECT_TRUE(says(t.ended, c.says)) << t.ended.err;
+    EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+  }
+  // A FIFO another program writes is a script like any other.
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  const std::string fifo = f.dir.path() + "/script.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Launch l;
+  l.args = {"--headless", "--input", fifo};
+  Child c = spawn(f, l);
+  {
+    std::ofstream(fifo) << "click Button39\nclose\n";
+  }
+  Timed t = finish_within(c, 60);
+  EXPECT_EQ(t.ended.status, 0) << t.ended.err;
+  game::tmy back;
+  ASSERT_FALSE(game::read_save(f.dir.read("dat/my.dat"), back));
+  EXPECT_EQ(back.money, 350);
+}
+
+TEST(ProgramScript, ATranscriptOrRecordingThatCannotBeWrittenIsAFailureAndNeverBlocks) {
+  struct Case {
+    const char* what;
+    const char* flag;
+    std::function<std::string(const Folder&)> target;
+    int status;
+    std::string says;
+  };
+  const auto fifo = [](const Folder& f) {
+    const std::string p = f.dir.path() + "/out.fifo";
+    mkfifo(p.c_str(), 0600);
+    return p;
+  };
+  const std::vector<Case> cases = {
+      {"a full device as the transcript", "--transcript", [](const Folder&) { return "/dev/full"; }, 1,
+       "No space left on device"},
+      {"a full device as the recording", "--record", [](const Folder&) { return "/dev/full"; }, 1,
+       "No space left on device"},
+      {"a FIFO nobody reads", "--transcript", fifo, 2, "No such device or address"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    f.dir.write("dat/my.dat", kOld);
+    f.dir.write("input.txt", "click Button39\nclose\n");
+    Launch l;
+    l.args = {"--headless", "--input", f.dir.path() + "/input.txt", c.flag, c.target(f)};
+    Timed t = finish_within(spawn(f, l), 60);
+    EXPECT_FALSE(t.hung);
+    EXPECT_EQ(t.ended.status, c.status) << t.ended.err;
+    EXPECT_TRUE(says(t.ended, c.says)) << t.ended.err;
+  }
+
+  // A reader that stops reading: the game plays on, saves, and says so.
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  std::string script = "click Button39\n";
+  for (int i = 0; i < 600; ++i) script += "snapshot\n";
+  f.dir.write("input.txt", script + "close\n");
+  const std::string out = fifo(f);
+  int reader = open(out.c_str(), O_RDONLY | O_NONBLOCK);  // there, but never reads
+  ASSERT_GE(reader, 0);
+  Launch l;
+  l.args = {"--headless", "--input", f.dir.path() + "/input.txt", "--transcript", out};
+  Timed t = finish_within(spawn(f, l), 60);
+  close(reader);
+  EXPECT_FALSE(t.hung);
+  EXPECT_EQ(t.ended.status, 1) << t.ended.err;
+  EXPECT_TRUE(says(t.ended, "stopped reading")) << t.ended.err;
+  game::tmy back;
+  ASSERT_FALSE(game::read_save(f.dir.read("dat/my.dat"), back));
+  EXPECT_EQ(back.money, 350);
+}
+
+TEST(ProgramScript, ALineThatNeverEndsIsHeldToItsBound) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  std::string input(1 << 20, 'x');  // a megabyte with no line end, then a real line
+  input += "\nclose\n";
+  f.dir.write("input.txt", input);
+  Launch l;
+  l.args = {"--headless", "--input", f.dir.path() + "/input.txt"};
+  Ended e = run(f, l);
+  EXPECT_EQ(e.status, 2);
+  EXPECT_TRUE(says(e, "1: the line is longer than 4096 bytes")) << e.err;
+}
+
+TEST(ProgramSignals, AHeadlessRunEndedByASignalSavesAsTheWindowDoes) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  int in[2];
+  ASSERT_EQ(pipe(in), 0);
+  // Standard input stays open: the run waits for its next line when the signal comes.
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    close(in[0]);
+    close(in[1]);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LUMINACLE3_SEED", "42", 1);
+    execl(f.exe().c_str(), "luminacle3", "--headless", "--input", "-", "--transcript",
+          (f.dir.path() + "/t.jsonl").c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  const std::string line = "click Button39\n";
+  ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  // Wait for its reply: then it waits for the next line.
+  for (int i = 0; i < 200 && f.dir.read("t.jsonl").find("\"idle\"") == std::string::npos; ++i) usleep(50000);
+  kill(pid, SIGTERM);
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; ++i) {
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) usleep(50000);
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  close(in[1]);
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  game::tmy back;
+  ASSERT_FALSE(game::read_save(f.dir.read("dat/my.dat"), back));
+  EXPECT_EQ(back.money, 350);
+}
+
+TEST(ProgramSignals, TheStartsErrorBoxEndsOnASignal) {
+  Folder f;
+  ASSERT_EQ(mkfifo((f.dat() + "/my.dat").c_str(), 0600), 0);  // "not a regular file": the box waits
+  Launch l;
+  l.args = {};
+  Child c = spawn(f, l);
+  sleep(3);
+  kill(c.pid, SIGTERM);
+  Timed t = finish_within(c, 10);
+  EXPECT_FALSE(t.hung) << "the box ignored the signal";
+  EXPECT_EQ(t.ended.status, 128 + SIGTERM);
+  EXPECT_TRUE(fs::is_fifo(f.dat() + "/my.dat"));
+}
+
+TEST(ProgramSignals, AFifoAsTheSettingsNeitherHangsTheStartNorIsReplaced) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  fs::create_directories(f.dir.path() + "/config/luminacle3");
+  const std::string settings = f.dir.path() + "/config/luminacle3/settings.ini";
+  ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+  f.dir.write("input.txt", "key ctrl+plus\nclose\n");
+  Launch l;
+  l.args = {"--input", f.dir.path() + "/input.txt"};
+  l.env["XDG_CONFIG_HOME"] = f.dir.path() + "/config";
+  Timed t = finish_within(spawn(f, l), 30);
+  EXPECT_FALSE(t.hung);
+  EXPECT_EQ(t.ended.status, 0) << t.ended.err;
+  EXPECT_TRUE(fs::is_fifo(settings));
+}
