@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -566,4 +567,142 @@ TEST(ProgramSignals, AFifoAsTheSettingsNeitherHangsTheStartNorIsReplaced) {
   EXPECT_FALSE(t.hung);
   EXPECT_EQ(t.ended.status, 0) << t.ended.err;
   EXPECT_TRUE(fs::is_fifo(settings));
+}
+
+// --- power loss ---
+
+namespace {
+
+// What a disk holds after a power cut, the worst a POSIX file system may do: a file's bytes
+// survive only as far as its last fsync, and the folder's names (files made, renamed, removed)
+// only as they were at the folder's last fsync. Replays the journal the shim kept of a run.
+class PowerCut {
+ public:
+  explicit PowerCut(const std::string& folder) : folder_(folder + "/") {}
+  // A file there before the run, on disk already.
+  void existing(const std::string& name, const std::string& bytes) {
+    inodes_.push_back({bytes, bytes});
+    live_[name] = durable_[name] = static_cast<int>(inodes_.size()) - 1;
+  }
+  // Reads the journal; false when it holds something this model does not know.
+  bool load(const std::string& journal) {
+    std::size_t at = 0;
+    while (at < journal.size()) {
+      const std::size_t nl = journal.find('\n', at);
+      if (nl == std::string::npos) return false;
+      std::istringstream line(journal.substr(at, nl - at));
+      at = nl + 1;
+      Op op;
+      line >> op.what >> op.a;
+      if (op.what == "write") {
+        std::size_t len = 0;
+        line >> len;
+        op.bytes = journal.substr(at, len);
+        at += len;
+      } else if (op.what == "rename") {
+        line >> op.b;
+      } else if (op.what != "create" && op.what != "fsync" && op.what != "unlink") {
+        return false;
+      }
+      ops_.push_back(std::move(op));
+    }
+    return true;
+  }
+  std::size_t steps() const { return ops_.size(); }
+  // The files on disk when the power goes after the first `n` steps: name → bytes.
+  std::map<std::string, std::string> after(std::size_t n) const {
+    PowerCut d = *this;
+    for (std::size_t i = 0; i < n; ++i) d.apply(ops_[i]);
+    std::map<std::string, std::string> out;
+    for (const auto& [name, inode] : d.durable_) out[name] = d.inodes_[inode].synced;
+    return out;
+  }
+
+ private:
+  struct Op {
+    std::string what, a, b, bytes;
+  };
+  struct Inode {
+    std::string content, synced;
+  };
+  std::string name(const std::string& path) const {
+    return path.rfind(folder_, 0) == 0 ? path.substr(folder_.size()) : std::string();
+  }
+  void apply(const Op& op) {
+    if (op.what == "create") {
+      inodes_.push_back({});
+      live_[name(op.a)] = static_cast<int>(inodes_.size()) - 1;
+    } else if (op.what == "write") {
+      inodes_[live_.at(name(op.a))].content += op.bytes;
+    } else if (op.what == "fsync" && op.a + "/" == folder_) {
+      durable_ = live_;
+    } else if (op.what == "fsync") {
+      Inode& i = inodes_[live_.at(name(op.a))];
+      i.synced = i.content;
+    } else if (op.what == "rename") {
+      live_[name(op.b)] = live_.at(name(op.a));
+      live_.erase(name(op.a));
+    } else if (op.what == "unlink") {
+      live_.erase(name(op.a));
+    }
+  }
+  std::string folder_;
+  std::vector<Inode> inodes_;
+  std::map<std::string, int> live_, durable_;
+  std::vector<Op> ops_;
+};
+
+}  // namespace
+
+TEST(PowerLoss, AtEveryStepOfTheCloseTheSaveOnDiskIsTheOldOrTheNewOneWhole) {
+  if (!fs::exists(LUMINACLE3_FAULT_SHIM)) GTEST_SKIP() << "no fault shim built";
+  Folder f;
+  lay_out(f);
+  const std::string journal = f.dir.path() + "/journal";
+  Launch l = with_shim(f, "", 0, "");
+  l.env["LUMINACLE3_JOURNAL"] = journal;
+  Ended e = run(f, l);
+  ASSERT_EQ(e.status, 0) << e.err;
+  const std::string fresh = f.dir.read("dat/my.dat");
+  ASSERT_NE(fresh, kOld);
+
+  PowerCut disk(f.dat());
+  disk.existing("my.dat", kOld);
+  disk.existing("my.dat.bak", kOlder);
+  ASSERT_TRUE(disk.load(f.dir.read("journal")));
+  ASSERT_GE(disk.steps(), 12u);  // three backups and the save, each made, written, synced, renamed
+
+  std::set<std::map<std::string, std::string>> states;
+  int new_seen = 0;
+  for (std::size_t n = 0; n <= disk.steps(); ++n) {
+    SCOPED_TRACE("the power goes after step " + std::to_string(n));
+    const auto files = disk.after(n);
+    ASSERT_TRUE(files.count("my.dat"));
+    const std::string& save = files.at("my.dat");
+    EXPECT_TRUE(save == kOld || save == fresh) << "the save is neither the old nor the new one";
+    new_seen += save == fresh;
+    // Every backup there is a whole save, one of those the run began with.
+    for (const auto& [name, bytes] : files) {
+      if (name.find(".tmp-") != std::string::npos) continue;
+      EXPECT_FALSE(game::check_whole(bytes).has_value()) << name;
+      EXPECT_TRUE(bytes == kOld || bytes == kOlder || bytes == fresh) << name;
+    }
+    states.insert(files);
+  }
+  EXPECT_EQ(disk.after(disk.steps()).at("my.dat"), fresh);  // the close did make it durable
+  EXPECT_GT(new_seen, 0);
+
+  // The next start on each state the disk can be left in plays on a whole save and sweeps the rest.
+  for (const auto& files : states) {
+    Folder next;
+    for (const auto& [name, bytes] : files) next.dir.write("dat/" + name, bytes);
+    Ended again = run(next);
+    EXPECT_EQ(again.status, 0) << again.err;
+    game::tmy hero;
+    ASSERT_FALSE(game::read_save(next.dir.read("dat/my.dat"), hero));
+    game::tmy before;
+    ASSERT_FALSE(game::read_save(files.at("my.dat"), before));
+    EXPECT_EQ(hero.money, before.money + 100);
+    EXPECT_TRUE(temporaries_in(next.dat()).empty());
+  }
 }

@@ -30,7 +30,8 @@ Settings Settings::parse(const std::string& text) {
     start = end + 1;
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[') {
-      if (line.back() == ']' && line.size() >= 3) section = trimmed(line.substr(1, line.size() - 2));
+      if (line.back() == ']')
+        if (std::string name = trimmed(line.substr(1, line.size() - 2)); !name.empty()) section = name;
       continue;
     }
     const std::size_t eq = line.find('=');

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "script/keys.h"
+#include "script/key_names.h"
 
 namespace script {
 
