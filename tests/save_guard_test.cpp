@@ -111,7 +111,7 @@ TEST(WholeSave, ASaveThatIsNotWholeIsNeverPlayedOnNorKeptAsTheBackup) {
     const char* says;
   };
   const std::vector<Case> cases = {
-      {"an empty save", "", "0行目で切れています"},
+      {"an empty save", "", "は空です"},
       {"a cut save", save_of(250).substr(0, 3000), "行目で切れています"},
       {"a recording over the save", "click Button1\n", "1行目がセーブの形になっていません"},
   };

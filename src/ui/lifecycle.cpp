@@ -49,8 +49,8 @@ std::string read_error_text(const game::ReadError& e) {
       return "ファイル" + file + "は大きすぎるので、読み込みません（" + text::dec(platform::max_text_file) +
              "バイトまで）。";
     case game::ReadError::Why::cut_short:
-      return "ファイル" + file + "は" + text::dec(e.line) + "行目で切れています（セーブは" +
-             text::dec(game::save_lines) + "行です）。";
+      return "ファイル" + file + "は" + (e.line == 0 ? std::string("空です") : text::dec(e.line) + "行目で切れています") +
+             "（セーブは" + text::dec(game::save_lines) + "行です）。";
     case game::ReadError::Why::not_whole:
       return "ファイル" + file + "の" + text::dec(e.line) + "行目がセーブの形になっていません。";
     case game::ReadError::Why::malformed_number:
@@ -140,8 +140,14 @@ bool lock_save(Game& g) {
   }
   // Without the lock a second game could write over this one's save: this run never saves.
   g.save_blocked = true;
-  const std::string why = "セーブデータ「" + shown_path(g.save_file) +
-                          "」を守るための鍵が作れません（" + write_error_reason(g.lock.failure()) + "）。";
+  const platform::FileError& failure = g.lock.failure();
+  // A folder, FIFO or link where the lock file belongs: say what is in the way.
+  const bool in_the_way = failure.kind == platform::FileError::Kind::not_regular || failure.code == EISDIR ||
+                          failure.code == ELOOP;
+  const std::string why = "セーブデータ「" + shown_path(g.save_file) + "」を守るための鍵が作れません（" +
+                          (in_the_way ? std::string("鍵のファイル「.lock」の場所にふつうのファイルではないものがあります")
+                                      : write_error_reason(failure)) +
+                          "）。";
   if (!g.ask_to_play_unsaved) {
     g.host.error(why + "\r" + kProtected);
   } else if (g.host.confirm(why + "\rこのままではセーブできません。保存せずに遊びますか？")) {
