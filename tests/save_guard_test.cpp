@@ -13,26 +13,15 @@
 
 #include "game/backups.h"
 #include "game/save.h"
-#include "platform/headless_host.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "support/hero_builder.h"
-#include "support/program_dir.h"
-#include "support/scripted_random.h"
-#include "ui/game.h"
+#include "support/start.h"
 #include "ui/lifecycle.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Start {
-  ProgramDir dir;
-  platform::HeadlessHost host{dir.path()};
-  ScriptedRandom rng;
-  std::unique_ptr<ui::Game> game = std::make_unique<ui::Game>(host, rng);
-  ui::Game& g() { return *game; }
-};
 
 bool contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
@@ -57,11 +46,6 @@ std::string which(const std::string& bytes) {
   return bytes.empty() ? "empty" : "other (" + std::to_string(bytes.size()) + " bytes)";
 }
 
-// A read that blocks on a FIFO would hang the test for ever: the alarm ends it as a failure.
-struct HangGuard {
-  HangGuard() { ::alarm(30); }
-  ~HangGuard() { ::alarm(0); }
-};
 
 }  // namespace
 

@@ -21,28 +21,14 @@
 #include "platform/files.h"
 #include "support/game_fixture.h"
 #include "support/hero_builder.h"
+#include "support/start.h"
 #include "ui/lifecycle.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// One game on a scratch program folder, for tables of cases that each need a fresh folder.
-struct Start {
-  ProgramDir dir;
-  platform::HeadlessHost host{dir.path()};
-  ScriptedRandom rng;
-  std::unique_ptr<ui::Game> game = std::make_unique<ui::Game>(host, rng);
-  ui::Game& g() { return *game; }
-};
-
 bool is_root() { return ::geteuid() == 0; }
-
-// A read that blocks on a FIFO would hang the test for ever: the alarm ends it as a failure.
-struct HangGuard {
-  HangGuard() { ::alarm(30); }
-  ~HangGuard() { ::alarm(0); }
-};
 
 bool contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;

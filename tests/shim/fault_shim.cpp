@@ -48,36 +48,34 @@ bool counted_path(const char* path) {
 
 bool counted_fd(int fd) { return fd >= 0 && fd < kMaxFd && fd_paths[fd]; }
 
-void log_call(const char* call, const char* path) {
-  const char* log = getenv("LUMINACLE3_FAULT_LOG");
-  if (!log) return;
-  static auto real_open = next<int (*)(const char*, int, ...)>("open");
-  static auto real_write = next<ssize_t (*)(int, const void*, size_t)>("write");
-  static auto real_close = next<int (*)(int)>("close");
-  int fd = real_open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  char line[4200];
-  int len = snprintf(line, sizeof line, "%s %s\n", call, path ? path : "?");
-  if (len > 0)
-    real_write(fd, line, static_cast<size_t>(len) < sizeof line ? static_cast<size_t>(len) : sizeof line);
-  real_close(fd);
-}
-
-void journal(const char* what, const char* a, const char* b = nullptr, const void* data = nullptr,
-             size_t len = 0) {
-  const char* path = getenv("LUMINACLE3_JOURNAL");
+// Appends a line (and the bytes after it) to the file an environment variable names, with the
+// real calls, so the log itself is neither counted nor broken.
+void append(const char* env, const char* line, size_t line_len, const void* data = nullptr, size_t len = 0) {
+  const char* path = getenv(env);
   if (!path) return;
   static auto real_open = next<int (*)(const char*, int, ...)>("open");
   static auto real_write = next<ssize_t (*)(int, const void*, size_t)>("write");
   static auto real_close = next<int (*)(int)>("close");
   int fd = real_open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  char line[8400];
-  int n = data ? snprintf(line, sizeof line, "%s %s %zu\n", what, a, len)
-               : b ? snprintf(line, sizeof line, "%s %s %s\n", what, a, b) : snprintf(line, sizeof line, "%s %s\n", what, a);
-  if (n > 0 && static_cast<size_t>(n) < sizeof line) real_write(fd, line, static_cast<size_t>(n));
+  real_write(fd, line, line_len);
   if (data && len > 0) real_write(fd, data, len);
   real_close(fd);
+}
+
+void log_call(const char* call, const char* path) {
+  char line[4200];
+  int n = snprintf(line, sizeof line, "%s %s\n", call, path ? path : "?");
+  if (n > 0) append("LUMINACLE3_FAULT_LOG", line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line);
+}
+
+void journal(const char* what, const char* a, const char* b = nullptr, const void* data = nullptr,
+             size_t len = 0) {
+  char line[8400];
+  int n = data ? snprintf(line, sizeof line, "%s %s %zu\n", what, a, len)
+          : b  ? snprintf(line, sizeof line, "%s %s %s\n", what, a, b)
+               : snprintf(line, sizeof line, "%s %s\n", what, a);
+  if (n > 0 && static_cast<size_t>(n) < sizeof line) append("LUMINACLE3_JOURNAL", line, static_cast<size_t>(n), data, len);
 }
 
 bool exists(const char* path) {
