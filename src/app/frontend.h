@@ -109,6 +109,8 @@ class Frontend : public QObject {
   void focus_on(ui::Component* c);
   void announce_if_typed();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The part of eventFilter that takes the window's keys.
+  bool key_event(QObject* watched, QEvent* event);
 
   ui::Game& game_;
   Surface* top_ = nullptr;

@@ -1,0 +1,19 @@
+#pragma once
+// How a label's text is laid out in lines.
+#include <QFontMetrics>
+#include <QString>
+#include <QStringList>
+
+#include "platform/component.h"
+
+namespace app {
+
+// Lays a label's text out in lines: CR breaks a line; with word wrap, lines longer than the
+// label break where the language allows (breaks_around, kinsoku). Lines are one font height
+// apart, with no extra leading, as on the fonts the game was laid out with, so the status lines
+// meet the gauges laid over them.
+QStringList label_lines(const QString& text, const QFontMetrics& fm, int width, bool wrap);
+
+inline int line_height(const platform::Font& f) { return f.px; }
+
+}  // namespace app

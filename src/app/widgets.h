@@ -1,0 +1,95 @@
+#pragma once
+// The widgets that mirror the game's components, and the geometry they share (internal to the
+// front end).
+#include <QColor>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRect>
+#include <QWidget>
+
+#include "app/frontend.h"
+
+class QPainter;
+
+namespace app {
+
+using platform::Kind;
+using ui::Component;
+
+inline QColor qcolor(platform::Color c) { return QColor(c.r, c.g, c.b); }
+
+inline QRect rect_of(const Component& c) { return QRect(c.left(), c.top(), c.width(), c.height()); }
+
+inline QRect zoomed(const QRect& r, int z) {
+  return QRect(r.left() * z, r.top() * z, r.width() * z, r.height() * z);
+}
+inline QPoint unzoomed(QPoint p, int z) { return QPoint(p.x() / z, p.y() / z); }
+
+// Labels without a width size themselves to their text, as the original's did.
+QRect label_rect(const Component& c);
+QRect paint_rect(const Component& c);
+
+// A window or panel: paints its own background and frame and every graphic component on it,
+// in declaration order, under its windowed children.
+class Surface : public QWidget {
+ public:
+  Surface(Frontend& fe, Component& c, QWidget* parent) : QWidget(parent), fe_(fe), c_(c) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Every box follows the mouse, so a move over it is its own and never passed to the box
+    // beneath (whose handler may differ).
+    setMouseTracking(true);
+  }
+  Component& component() { return c_; }
+
+  // Qt moves the focus on by itself when the focused button is hidden or disabled; the game's
+  // focus then rests on the window, and the next Tab starts from the first button again.
+  bool focusNextPrevChild(bool) override;
+
+  void closeEvent(QCloseEvent* e) override;
+
+ protected:
+  // A save dropped on the start panel is offered to be taken in.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  void paint_frame(QPainter& p);
+  static void paint_label(QPainter& p, const Component& c, const QRect& r);
+  static void paint_picture(QPainter& p, const Component& c, const QRect& r);
+  static void paint_gauge(QPainter& p, const Component& c, const QRect& r);
+  static void paint_shape(QPainter& p, const Component& c, const QRect& r);
+
+  Frontend& fe_;
+  Component& c_;
+};
+
+class ButtonWidget : public QPushButton {
+ public:
+  ButtonWidget(Frontend& fe, Component& c, QWidget* parent);
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  Frontend& fe_;
+  Component& c_;
+};
+
+class ListWidget : public QListWidget {
+ public:
+  ListWidget(Frontend& fe, Component& c, QWidget* parent);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  Frontend& fe_;
+  Component& c_;
+};
+
+}  // namespace app
