@@ -181,6 +181,13 @@ TEST(SaveFaults, EveryCallFailingOrKilledLeavesTheOldOrTheNewSaveAndNoTemporary)
   for (int at = 1; at <= static_cast<int>(calls.size()); ++at)
     for (const auto& [name, fault] : faults) jobs.push_back({at, name, fault, nullptr, {}});
 
+  // The save's own folder sync, the last call of the close: a failure there is a failed save.
+  int last_folder_sync = 0;
+  for (int i = 0; i < static_cast<int>(calls.size()); ++i)
+    if (calls[i].rfind("fsync ", 0) == 0 && calls[i].size() > 4 && calls[i].compare(calls[i].size() - 4, 4, "/dat") == 0)
+      last_folder_sync = i + 1;
+  ASSERT_GT(last_folder_sync, 0);
+
   int kept_old = 0, left_behind = 0;
   constexpr size_t kAtOnce = 8;
   for (size_t first = 0; first < jobs.size(); first += kAtOnce) {
@@ -217,6 +224,9 @@ TEST(SaveFaults, EveryCallFailingOrKilledLeavesTheOldOrTheNewSaveAndNoTemporary)
           EXPECT_EQ(save, kOld) << ended.status << "\n" << ended.err;
         }
         EXPECT_TRUE(temporaries_in(f.dat()).empty());
+        if (job.at == last_folder_sync && job.name != "EINTR") {
+          EXPECT_NE(ended.status, 0) << "a save whose folder could not be synced was reported done";
+        }
       }
       if (job.name == "EINTR") {
         // An interrupted call is tried again: as if nothing had happened.
@@ -361,6 +371,20 @@ TEST(ProgramSave, AHeadlessRunWithoutALockSaysWhyAndFailsTouchingNothing) {
   Ended e = run(f);
   EXPECT_EQ(e.status, 1);
   EXPECT_TRUE(says(e, u8("鍵が作れません"))) << e.err;
+  EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+  EXPECT_FALSE(fs::exists(f.dat() + "/my.dat.bak"));
+}
+
+TEST(ProgramSave, AnImportWithoutALockChangesNothing) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  f.dir.write("other.dat", kOlder);
+  fs::create_directory(f.dat() + "/.lock");
+  Launch l;
+  l.args = {"--import", f.dir.path() + "/other.dat"};
+  Ended e = run(f, l);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_TRUE(says(e, "cannot be locked")) << e.err;
   EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
   EXPECT_FALSE(fs::exists(f.dat() + "/my.dat.bak"));
 }
