@@ -488,6 +488,22 @@ TEST(ProgramScript, ATranscriptOrRecordingThatCannotBeWrittenIsAFailureAndNeverB
     EXPECT_TRUE(says(t.ended, c.says)) << t.ended.err;
   }
 
+  {
+    SCOPED_TRACE("the window, a full device as the transcript");
+    Folder f;
+    f.dir.write("dat/my.dat", kOld);
+    f.dir.write("input.txt", "click Button39\nclose\n");
+    Launch l;
+    l.args = {"--input", f.dir.path() + "/input.txt", "--transcript", "/dev/full"};
+    Timed t = finish_within(spawn(f, l), 60);
+    EXPECT_FALSE(t.hung);
+    EXPECT_EQ(t.ended.status, 1) << t.ended.err;
+    EXPECT_TRUE(says(t.ended, "No space left on device")) << t.ended.err;
+    game::tmy back;
+    ASSERT_FALSE(game::read_save(f.dir.read("dat/my.dat"), back));
+    EXPECT_EQ(back.money, 350);  // the game saved all the same
+  }
+
   // A reader that stops reading: the game plays on, saves, and says so.
   Folder f;
   f.dir.write("dat/my.dat", kOld);

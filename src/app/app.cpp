@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <deque>
+#include <memory>
 
 #include "app/check_data.h"
 #include "app/driver.h"
@@ -170,12 +171,12 @@ std::optional<std::string> next_stdin_line() {
 
 // What stays queued for a slow reader is written when it can be, without blocking the game.
 void retry_when_backlogged(script::OutputFile& out, QObject* context) {
-  out.on_backlog = [&out, context] {
-    static bool armed = false;
-    if (armed) return;
-    armed = true;
-    QTimer::singleShot(50, context, [&out] {
-      armed = false;
+  auto armed = std::make_shared<bool>(false);
+  out.on_backlog = [&out, context, armed] {
+    if (*armed) return;
+    *armed = true;
+    QTimer::singleShot(50, context, [&out, armed] {
+      *armed = false;
       out.flush();
       if (out.pending() && !out.failed() && out.on_backlog) out.on_backlog();
     });
