@@ -100,8 +100,6 @@ std::string save_file(const Game& g) {
 }
 }  // namespace
 
-std::string backup_path(const Game& g) { return game::backup_paths(save_file(g)).front(); }
-
 bool load_picture(Game& g, Component& picture, const std::string& file) {
   // Read ahead during the start when it can be (start_picture_files), else read here.
   return picture.canvas().load_bitmap(g.cg_path(file));
