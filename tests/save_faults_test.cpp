@@ -525,6 +525,23 @@ TEST(ProgramScript, ATranscriptOrRecordingThatCannotBeWrittenIsAFailureAndNeverB
   EXPECT_EQ(back.money, 350);
 }
 
+TEST(ProgramScript, ARecordingOrTranscriptOverTheSaveIsRefusedBeforeAnythingIsWritten) {
+  for (const char* flag : {"--record", "--transcript"})
+    for (const char* file : {"my.dat", "my.dat.bak"}) {
+      SCOPED_TRACE(std::string(flag) + " " + file);
+      Folder f;
+      lay_out(f);
+      f.dir.write("input.txt", "close\n");
+      Launch l;
+      l.args = {"--headless", "--input", f.dir.path() + "/input.txt", flag, f.dat() + "/" + file};
+      Ended e = run(f, l);
+      EXPECT_EQ(e.status, 2);
+      EXPECT_TRUE(says(e, "is the game's save")) << e.err;
+      EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+      EXPECT_EQ(f.dir.read("dat/my.dat.bak"), kOlder);
+    }
+}
+
 TEST(ProgramScript, ALineThatNeverEndsIsHeldToItsBound) {
   Folder f;
   f.dir.write("dat/my.dat", kOld);

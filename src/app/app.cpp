@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "app/check_data.h"
 #include "app/driver.h"
@@ -30,6 +31,7 @@
 #include "app/sdl_audio.h"
 #include "platform/files.h"
 #include "app/warm_start.h"
+#include "game/backups.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/settings.h"
@@ -218,6 +220,25 @@ int run_import(const std::string& file, const char* argv0) {
   return r.ok ? 0 : script::kStartFailed;
 }
 
+// A transcript or recording given the save's own name (or a backup's) would empty the hero
+// before the start reads him: refused, before anything is opened.
+std::string output_over_the_save(const Options& o, const char* argv0) {
+  const std::string dir = program_dir(argv0);
+  std::vector<std::string> saves = {dir + "/dat/my.dat"};
+  if (const std::string user = platform::user_data_dir(platform::process_env()); !user.empty())
+    saves.push_back(user + "/my.dat");
+  for (const std::string& output : {o.transcript, o.record}) {
+    if (output.empty() || output == "-") continue;
+    for (const std::string& save : saves) {
+      std::vector<std::string> files = game::backup_paths(save);
+      files.push_back(save);
+      for (const std::string& f : files)
+        if (platform::same_file(output, f)) return output + " is the game's save " + f;
+    }
+  }
+  return {};
+}
+
 int run_check(const std::string& dir) {
   DataCheck c = check_data(dir);
   std::fputs(format_problems(c).c_str(), stdout);
@@ -280,6 +301,10 @@ int run(int argc, char** argv) {
   }
   if (!o.import_file.empty()) return run_import(o.import_file, argv[0]);
   if (!o.check_data.empty()) return run_check(o.check_data);
+  if (std::string why = output_over_the_save(o, argv[0]); !why.empty()) {
+    std::fprintf(stderr, "luminacle3: %s; nothing was written\n", why.c_str());
+    return script::kUsage;
+  }
   std::unique_ptr<script::Source> source;
   if (o.input == "-") {
     if (o.headless)

@@ -1,7 +1,5 @@
 #include "app/save_import.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,13 +16,6 @@ namespace {
 std::string not_whole_line(int line) {
   if (line > game::save_lines) return "a save ends with line " + std::to_string(game::save_lines);
   return "this line is blank or not ended by CR LF, as no line of a save is";
-}
-
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa {
-  }, sb{};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
 }
 
 ImportOutcome refuse(std::string why) {
@@ -61,7 +52,7 @@ ImportOutcome import_save(const std::string& file, const std::string& data_dir, 
   const platform::SaveLocation where = platform::save_location(data_dir, env);
   ImportOutcome o;
   o.saved_to = where.file;
-  if (same_file(file, where.file)) {
+  if (platform::same_file(file, where.file)) {
     o.ok = true;
     o.message = file + " is the save already; nothing was changed";
     return o;

@@ -222,6 +222,12 @@ int sweep_temporaries(const std::string& path) {
   return removed;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 std::optional<std::time_t> modified_time(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;

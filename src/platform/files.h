@@ -49,6 +49,9 @@ std::string link_target(const std::string& path);
 // other writer of `path` can run. Returns how many were removed.
 int sweep_temporaries(const std::string& path);
 
+// Whether two paths name one existing file (links followed).
+bool same_file(const std::string& a, const std::string& b);
+
 // The last modification time of a file, if it can be read.
 std::optional<std::time_t> modified_time(const std::string& path);
 
