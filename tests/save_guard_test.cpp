@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/check_data.h"
 #include "game/backups.h"
 #include "game/save.h"
 #include "platform/paths.h"
@@ -232,4 +233,21 @@ TEST(MakeDirs, AnyDepthWithoutRecursionAndThePathTheSystemRefusesWithItsReason) 
   std::string deep = dir.path();
   for (int i = 0; i < 60000; ++i) deep += "/d";
   EXPECT_EQ(platform::make_dirs(deep), ENAMETOOLONG);
+}
+
+TEST(WholeSave, TheDataCheckNamesASaveThatIsNotWhole) {
+  struct Case {
+    std::string save, says;
+  };
+  const std::vector<Case> cases = {
+      {first_lines(save_of(250), 1000), "my.dat:1000: the save ends here, but a save holds 1966 lines"},
+      {lines(1966, "\r\n"), "my.dat:3: no line of a whole save looks like this one"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    ProgramDir dir;
+    dir.write("dat/my.dat", c.save);
+    const std::string out = app::format_problems(app::check_data(dir.path()));
+    EXPECT_TRUE(contains(out, c.says)) << out;
+  }
 }
