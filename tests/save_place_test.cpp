@@ -194,6 +194,11 @@ TEST_F(Import, AFileThatDoesNotReadIsRefusedWithItsLineAndNothingChanges) {
       {"a number that does not read", with_bad_line(good, 7), "my.dat:7:"},
       {"a file cut short", good.substr(0, good.size() / 2), "a save holds 1966 lines"},
       {"an empty file", "", "my.dat:0:"},
+      {"1966 blank lines", [] {
+         std::string blank;
+         for (int i = 0; i < game::save_lines; ++i) blank += "\r\n";
+         return blank;
+       }(), "my.dat:3: this line is blank"},
   };
   for (const Case& c : cases) {
     elsewhere.write("my.dat", c.bytes);

@@ -162,11 +162,15 @@ DataCheck check_data(const std::string& dir) {
     if (std::error_code ec; fs::exists(save, ec)) {
       if (auto bytes = c.read(save)) {
         game::tmy my;
-        if (auto err = game::parse_save(*bytes, my))
-          c.problem(save, err->line, "the number on this line does not read");
-        else if (int lines = static_cast<int>(lines_of(*bytes).size()); lines < game::save_lines)
-          c.problem(save, lines,
-                    "the save ends here, but a save holds " + std::to_string(game::save_lines) + " lines");
+        if (auto err = game::read_save(*bytes, my)) {
+          if (err->why == game::ReadError::Why::cut_short)
+            c.problem(save, err->line,
+                      "the save ends here, but a save holds " + std::to_string(game::save_lines) + " lines");
+          else if (err->why == game::ReadError::Why::not_whole)
+            c.problem(save, err->line, "no line of a whole save looks like this one (blank, extra or not ended by CR LF)");
+          else
+            c.problem(save, err->line, "the number on this line does not read");
+        }
         c.check_text(save, lines_of(*bytes));
       }
     }

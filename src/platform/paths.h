@@ -36,7 +36,9 @@ SaveLocation save_location(const std::string& data_dir, const Env& env = process
 // tree, an unpacked copy), else the installed data folder, `share_from_bin` relative to it.
 std::string data_dir(const std::string& exe_dir, const std::string& share_from_bin);
 
-// Makes a folder and its parents (mode 0700 for the ones made). False on failure.
-bool make_dirs(const std::string& dir);
+// Makes a folder and its parents (mode 0700 for the ones made), one after the other, however
+// deep. 0 when the folder is there, else the system's reason (errno): a path it refuses, such as
+// one beyond its length limit (ENAMETOOLONG), or a file in the way (ENOTDIR).
+int make_dirs(const std::string& dir);
 
 }  // namespace platform

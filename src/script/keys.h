@@ -3,19 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "script/key_names.h"
 #include "ui/game.h"
 
 // The keyboard: a focus that moves over what can be clicked, Enter or Space to click it, Escape
 // for Cancel. The window and the headless run share these rules, so a key does the same in both.
 namespace script {
-
-enum class Key { tab, back_tab, left, right, up, down, enter, space, escape, zoom_in, zoom_out, backlog };
-
-// Script names: Tab, shift+Tab, Left, Right, Up, Down, Return (or Enter), space, Escape,
-// ctrl+plus, ctrl+minus, L (the backlog).
-std::optional<Key> key_named(const std::string& name);
-std::string key_name(Key k);
-std::string key_names();  // all of them, for a message
 
 // Whether `c` can take the focus now: a button, list box or track bar that is on screen,
 // enabled, and what a click at its centre would reach.
