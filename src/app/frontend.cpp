@@ -347,6 +347,7 @@ void Frontend::dispatch(const std::function<void()>& handler, bool input) {
   handler();
   busy_ = false;
   sync();
+  follow_game();
   if (close_pending_) {
     close_pending_ = false;
     // The state to save is the handler's end: no timer tick comes in between.

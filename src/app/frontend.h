@@ -68,6 +68,11 @@ class Frontend : public QObject {
   std::function<void(const std::string&)> on_key;
   // The component with the keyboard focus, if any.
   ui::Component* focused() const;
+  // Whether the focus ring shows: from a key press to the next click in the window.
+  bool ring_shown() const { return ring_; }
+  // After a handler: while the ring shows, a box that opened or closed takes the focus to the
+  // first useful control of the box in front (see script::settle_focus).
+  void follow_game();
 
   // The messages typed so far, the last 200, oldest first; and the backlog box that shows them.
   void message_started(const std::string& cp932);
@@ -109,8 +114,9 @@ class Frontend : public QObject {
   void focus_on(ui::Component* c);
   void announce_if_typed();
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // The part of eventFilter that takes the window's keys.
+  // The part of eventFilter that takes the window's keys (and hides the ring on a click).
   bool key_event(QObject* watched, QEvent* event);
+  void show_ring(bool on);
 
   ui::Game& game_;
   Surface* top_ = nullptr;
@@ -129,6 +135,9 @@ class Frontend : public QObject {
   std::string typing_;  // the message being typed, until it is whole on the message line
   std::unordered_map<const ui::Component*, LabelProxy*> label_proxies_;
   QWidget* backlog_button_ = nullptr;
+  bool ring_ = false;
+  const ui::Component* focus_box_ = nullptr;  // the box in front when the focus was last placed
+  bool following_ = false;
 };
 
 }  // namespace app

@@ -3,8 +3,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 
+#include "app/focus_ring.h"
 #include "app/line_breaking.h"
 
 namespace app {
@@ -172,17 +175,16 @@ void ButtonWidget::mouseMoveEvent(QMouseEvent* e) {
   }
 }
 
-void ButtonWidget::paintEvent(QPaintEvent* e) {
-  QPushButton::paintEvent(e);
-  if (window()->focusWidget() != this) return;
-  // A focus ring that shows on any button colour: dark outside, light inside.
-  QPainter p(this);
-  const int w = std::max(1, fe_.zoom());
-  p.setPen(QPen(QColor(0, 84, 166), 2 * w));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRectF(rect()).adjusted(w, w, -w, -w));
-  p.setPen(QPen(Qt::white, w));
-  p.drawRect(QRectF(rect()).adjusted(2.5 * w, 2.5 * w, -2.5 * w, -2.5 * w));
+void ButtonWidget::paintEvent(QPaintEvent*) {
+  // Qt's own focus frame is left out: the game draws its ring, and only while the keyboard is
+  // in use.
+  QStylePainter p(this);
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  const bool ring = fe_.ring_shown() && window()->focusWidget() == this;
+  opt.state &= ~QStyle::State_HasFocus;
+  p.drawControl(QStyle::CE_PushButton, opt);
+  if (ring) paint_focus_ring(p, rect(), fe_.zoom());
 }
 
 ListWidget::ListWidget(Frontend& fe, Component& c, QWidget* parent) : QListWidget(parent), fe_(fe), c_(c) {
