@@ -64,6 +64,8 @@ class Frontend : public QObject {
   // Keys of the window (focus, Enter, Escape, zoom, backlog); see script/keys.h. True when the
   // key was the game's.
   bool key(int qt_key, Qt::KeyboardModifiers mods);
+  // A gamepad's button or stick, as the key it stands for (see gamepad.h).
+  void pad_key(int qt_key);
   // Told of every key the game took, by its script name (recording).
   std::function<void(const std::string&)> on_key;
   // The component with the keyboard focus, if any.
