@@ -127,8 +127,10 @@ bool Frontend::key(int qt_key, Qt::KeyboardModifiers mods) {
   ui::Form& f = game_.form;
   // The first key shows the ring where the player is; from then on a box that opens or closes
   // moves the focus, the player's own moves do not (as script::press).
-  if (!ring_) focus_box_ = script::front_box(f);
-  show_ring(true);
+  if (script::moves_or_uses_focus(*k)) {
+    if (!ring_) focus_box_ = script::front_box(f);
+    show_ring(true);
+  }
   Component* cur = focused();
   if (!script::can_focus(f, cur)) cur = nullptr;
   const bool arrow = *k == Key::left || *k == Key::right || *k == Key::up || *k == Key::down;

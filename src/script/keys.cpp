@@ -259,7 +259,10 @@ void apply(ui::Game& g, Keyboard& kb, Key k) {
 
 }  // namespace
 
+bool moves_or_uses_focus(Key k) { return k != Key::zoom_in && k != Key::zoom_out && k != Key::backlog; }
+
 void press(ui::Game& g, Keyboard& kb, Key k) {
+  if (!moves_or_uses_focus(k)) return apply(g, kb, k);
   // The first key shows the ring where the player is; from then on a box that opens or closes
   // moves the focus, the player's own moves do not.
   if (!kb.ring) kb.box = front_box(g.form);

@@ -58,6 +58,8 @@ struct Keyboard {
 };
 // Applies one key as the window would.
 void press(ui::Game& g, Keyboard& kb, Key k);
+// Whether a key is the focus's (the zoom and the backlog leave the focus and the ring alone).
+bool moves_or_uses_focus(Key k);
 // After a handler (a key's, a timer's): while the ring shows, the focus follows the box in front.
 void follow_game(ui::Game& g, Keyboard& kb);
 // A click of the mouse: the ring hides (the focus stays where it was).
