@@ -25,6 +25,7 @@ Frontend::Frontend(ui::Game& game) : game_(game) {
   if (!folded_.count(&game_.form.help_box))
     make_backlog_button(mirrors_[index_.at(&game_.form.help_box)].second.widget);
   top_->setAcceptDrops(true);
+  announcer();
   qApp->installEventFilter(this);
   // At ×1 the first pass lays out what is on screen; widgets on hidden panels wait until their
   // panel shows (sync), which keeps dozens of them off the start.
@@ -124,7 +125,7 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
     }
     default:
       m.surface = parent_surface;
-      if (c.kind() == Kind::label && parent_surface)
+      if ((c.kind() == Kind::label || &c == &game_.form.cg) && parent_surface)
         label_proxies_[&c] = new LabelProxy(*this, c, parent_surface);
       break;
   }
@@ -303,7 +304,7 @@ void Frontend::sync() {
     if (c->kind() == Kind::panel && c->visible()) unfold(*c);  // `m` is not used after this
   }
   synced_changes_ = placed_only ? ~0ULL : platform::change_count();
-  announce_if_typed();
+  announce_news();
 }
 
 void Frontend::set_zoom(int z) {

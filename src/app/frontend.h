@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QRect>
 #include <QWidget>
+#include <array>
 #include <deque>
 #include <unordered_map>
 
@@ -81,10 +82,12 @@ class Frontend : public QObject {
   const std::deque<std::string>& backlog() const { return backlog_; }
   void show_backlog();
   static constexpr std::size_t kBacklogSize = 200;
-  // Told when a message has been typed out whole (the screen reader's announcement).
+  // Told of each announcement to the screen reader: a message typed out whole, a cue flash.
   std::function<void(const QString&)> on_announce;
-  // The object a screen reader sees for a label drawn on a box (nullptr for others).
+  // The object a screen reader sees for a label drawn on a box or the battle picture (nullptr
+  // for others), and the one that makes the announcements.
   QObject* accessible_label(const ui::Component& c) const;
+  QObject* announcer();
 
   // A file dropped on the start panel: asks whether to take it in as the save (as --import
   // does) and, on Yes, starts from it. False when nothing was taken in.
@@ -114,7 +117,9 @@ class Frontend : public QObject {
   void make_backlog_button(QWidget* help);
   void fire_pending_timers();
   void focus_on(ui::Component* c);
-  void announce_if_typed();
+  // Announces a message typed out whole and a cue that has just flashed.
+  void announce_news();
+  void announce(const QString& text);
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The part of eventFilter that takes the window's keys (and hides the ring on a click).
   bool key_event(QObject* watched, QEvent* event);
@@ -140,6 +145,8 @@ class Frontend : public QObject {
   bool ring_ = false;
   const ui::Component* focus_box_ = nullptr;  // the box in front when the focus was last placed
   bool following_ = false;
+  QObject* announcer_ = nullptr;
+  std::array<bool, 3> cue_shown_{};  // the white, red and yellow cues' buttons, at the last pass
 };
 
 }  // namespace app
