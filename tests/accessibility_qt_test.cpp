@@ -56,8 +56,9 @@ TEST_F(Reader, NamesAreThePlayersWordsAndNoLabelIsEmptyOrCovered) {
       const QString name = i->text(QAccessible::Name);
       if (i->role() == QAccessible::StaticText) ++labels;
       if (i->role() == QAccessible::StaticText || i->role() == QAccessible::PushButton ||
-          i->role() == QAccessible::Grouping || i->role() == QAccessible::List || i->role() == QAccessible::Graphic)
+          i->role() == QAccessible::Grouping || i->role() == QAccessible::List || i->role() == QAccessible::Graphic) {
         EXPECT_FALSE(name.isEmpty()) << "an unnamed " << int(i->role()) << " " << i->object()->objectName().toStdString();
+      }
       EXPECT_FALSE(internal.count(name)) << "an internal name: " << name.toStdString();
     }
     EXPECT_GT(labels, 0);

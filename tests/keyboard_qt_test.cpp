@@ -38,7 +38,7 @@ TEST_F(Keyboard, ABoxThatOpensTakesTheFocusAndTheRingShowsOnlyAfterAKey) {
   EXPECT_EQ(focus(), "map2") << "the map's first area";
   EXPECT_TRUE(ring_drawn(f().map2));
 
-  click(f().map2);  // the mouse: the ring goes, and the box that opens leaves the focus alone
+  mouse_click(f().map2);  // the mouse: the ring goes, and the box that opens leaves the focus alone
   ASSERT_TRUE(f().danjyon_box.visible());
   EXPECT_FALSE(fe->ring_shown());
   EXPECT_EQ(focus(), "-");

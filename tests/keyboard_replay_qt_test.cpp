@@ -13,6 +13,7 @@
 #include "script/headless_run.h"
 #include "script/source.h"
 #include "support/program_dir.h"
+#include "support/story.h"
 
 namespace {
 
@@ -21,20 +22,6 @@ std::string read_file(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// What the player saw and heard and what was drawn, in order, without the times.
-std::vector<std::string> story(const std::string& jsonl) {
-  std::vector<std::string> out;
-  std::istringstream in(jsonl);
-  for (std::string l; std::getline(in, l);)
-    for (const char* k : {"\"text\":", "\"sound\":", "\"draw\":", "\"refused\":"})
-      if (l.find(k) != std::string::npos) {
-        const auto ms = l.find("\"ms\":");
-        l.erase(ms, l.find_first_of(",}", ms) - ms);
-        out.push_back(l);
-      }
-  return out;
 }
 
 const std::string kReplay = std::string(LUMINACLE3_SOURCE_DIR) + "/tests/replays/keyboard_new_hero.txt";

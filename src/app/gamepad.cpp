@@ -22,23 +22,7 @@ namespace {
   X(QuitSubSystem) X(TLSCleanup) X(PumpEvents) X(PeepEvents) X(FlushEvents) X(GameControllerOpen)           \
       X(GameControllerClose) X(JoystickGetDeviceInstanceID)
 
-struct PadApi {
-  LUMINACLE3_PAD_FUNCTIONS(LUMINACLE3_SDL_POINTER)
-  bool complete = false;
-};
-
-const PadApi& sdl() {
-  static const PadApi api = [] {
-    PadApi a;
-    void* lib = sdl_library();
-    if (!lib) return a;
-    bool all = true;
-    LUMINACLE3_PAD_FUNCTIONS(LUMINACLE3_SDL_LOOKUP)
-    a.complete = all;
-    return a;
-  }();
-  return api;
-}
+LUMINACLE3_SDL_API(PadApi, LUMINACLE3_PAD_FUNCTIONS)
 
 // A push of the stick is a key once it passes this far from the centre, and again only after
 // the stick has come back near it (so a stick held to one side is one press, not a stream).

@@ -19,23 +19,7 @@ namespace {
       X(PauseAudioDevice) X(QueueAudio) X(GetQueuedAudioSize) X(CloseAudioDevice) X(NewAudioStream) \
           X(AudioStreamPut) X(AudioStreamFlush) X(AudioStreamAvailable) X(AudioStreamGet) X(FreeAudioStream)
 
-struct SdlApi {
-  LUMINACLE3_SDL_FUNCTIONS(LUMINACLE3_SDL_POINTER)
-  bool complete = false;
-};
-
-const SdlApi& sdl() {
-  static const SdlApi api = [] {
-    SdlApi a;
-    void* lib = app::sdl_library();
-    if (!lib) return a;
-    bool all = true;
-    LUMINACLE3_SDL_FUNCTIONS(LUMINACLE3_SDL_LOOKUP)
-    a.complete = all;
-    return a;
-  }();
-  return api;
-}
+LUMINACLE3_SDL_API(SdlApi, LUMINACLE3_SDL_FUNCTIONS)
 
 // A wave as SDL decoded it, in the file's own format.
 struct SdlWave final : platform::AudioBackend::Wave {

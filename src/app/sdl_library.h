@@ -18,10 +18,26 @@ std::mutex& sdl_subsystems();
 
 }  // namespace app
 
-// A table of SDL functions: LUMINACLE3_SDL_POINTER declares a member for each, and
-// LUMINACLE3_SDL_LOOKUP, inside a function with `lib` (the library), `a` (the table) and `all`
-// (every one found), fills it.
+// A table of the SDL functions named by FUNCTIONS (an X-macro list), `Api`, and `sdl()`, which
+// looks them up once; `complete` tells whether every one was found.
 #define LUMINACLE3_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
 #define LUMINACLE3_SDL_LOOKUP(name)                                           \
   a.name = reinterpret_cast<decltype(&SDL_##name)>(dlsym(lib, "SDL_" #name)); \
   all = all && a.name != nullptr;
+#define LUMINACLE3_SDL_API(Api, FUNCTIONS)     \
+  struct Api {                                 \
+    FUNCTIONS(LUMINACLE3_SDL_POINTER)          \
+    bool complete = false;                     \
+  };                                           \
+  const Api& sdl() {                           \
+    static const Api api = [] {                \
+      Api a;                                   \
+      void* lib = ::app::sdl_library();        \
+      if (!lib) return a;                      \
+      bool all = true;                         \
+      FUNCTIONS(LUMINACLE3_SDL_LOOKUP)         \
+      a.complete = all;                        \
+      return a;                                \
+    }();                                       \
+    return api;                                \
+  }

@@ -19,9 +19,10 @@
 #include "wiring/wiring.h"
 
 struct WindowFixture : ::testing::Test {
+  explicit WindowFixture(std::uint64_t seed = 7) : rng(seed) {}
   ProgramDir dir;
   std::unique_ptr<app::QtHost> host;
-  platform::SeededRandom rng{7};
+  platform::SeededRandom rng;
   std::unique_ptr<ui::Game> game;
   std::unique_ptr<app::Frontend> fe;
 
@@ -51,7 +52,14 @@ struct WindowFixture : ::testing::Test {
     auto* b = qobject_cast<QPushButton*>(w(c));
     ASSERT_NE(b, nullptr) << c.name();
     ASSERT_TRUE(b->isVisible()) << c.name();
-    // A real press and release, so that the window sees a mouse click.
+    b->click();
+    QCoreApplication::processEvents();
+  }
+  // A real press and release of the mouse, as the window sees a player's click.
+  void mouse_click(const ui::Component& c) {
+    auto* b = qobject_cast<QPushButton*>(w(c));
+    ASSERT_NE(b, nullptr) << c.name();
+    ASSERT_TRUE(b->isVisible()) << c.name();
     const QPoint at = b->rect().center();
     QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(b, &press);
