@@ -166,11 +166,12 @@ TEST_F(Reader, TheBattlePictureSaysWhoStandsWhereWithTheirHp) {
 }
 
 namespace {
-std::vector<std::pair<QObject*, QAccessible::Event>>* heard_events = nullptr;
+// Each event as heard: whether it was an announcement's, its type, and its object's name then.
+std::vector<std::pair<bool, QAccessible::Event>>* heard_events = nullptr;
 std::vector<QString>* heard_names = nullptr;
 void listen(QAccessibleEvent* e) {
   if (!heard_events) return;
-  heard_events->emplace_back(e->object(), e->type());
+  heard_events->emplace_back(dynamic_cast<app::Announcer*>(e->object()) != nullptr, e->type());
   QAccessibleInterface* i = e->accessibleInterface();
   heard_names->push_back(i ? i->text(QAccessible::Name) : QString());
 }
@@ -182,7 +183,7 @@ TEST_F(Reader, EachNewMessageAndEachCueIsAnnouncedOnceWithItsText) {
   open();
   std::vector<QString> told;
   fe->on_announce = [&](const QString& t) { told.push_back(t); };
-  std::vector<std::pair<QObject*, QAccessible::Event>> events;
+  std::vector<std::pair<bool, QAccessible::Event>> events;
   std::vector<QString> names;
   wait_for([] { return QAccessible::isActive(); }, qEnvironmentVariableIsSet("LUMINACLE3_ATSPI") ? 3000 : 0);
   heard_events = &events;
@@ -211,7 +212,9 @@ TEST_F(Reader, EachNewMessageAndEachCueIsAnnouncedOnceWithItsText) {
   }
   std::vector<QString> shown;
   for (std::size_t i = 0; i < events.size(); ++i)
-    if (events[i].first == fe->announcer() && events[i].second == QAccessible::ObjectShow) shown.push_back(names[i]);
+    if (events[i].first && events[i].second == QAccessible::ObjectShow)
+      shown.push_back(names[i]);
   EXPECT_EQ(shown, want);
   EXPECT_EQ(of(fe->announcer())->role(), QAccessible::Notification);
+  EXPECT_EQ(of(fe->announcer())->text(QAccessible::Name), want.back());
 }

@@ -98,17 +98,21 @@ bool LabelProxy::listed() const { return showing() && !name().isEmpty(); }
 
 QRect LabelProxy::rect() const { return on_screen_rect(fe, script::visible_rect(c)); }
 
-void Announcer::say(const QString& text) {
-  // Hidden and shown again, so that each announcement is a notification of its own.
-  if (shown_) {
-    shown_ = false;
-    QAccessibleEvent hide(this, QAccessible::ObjectHide);
-    QAccessible::updateAccessibility(&hide);
-  }
-  text_ = text;
+Announcer::Announcer(Frontend& fe, QWidget* window, const QString& text) : Drawn(fe, window), text_(text) {
+  setObjectName(QStringLiteral("announcement"));
+}
+
+void Announcer::show() {
   shown_ = true;
-  QAccessibleEvent show(this, QAccessible::ObjectShow);
-  QAccessible::updateAccessibility(&show);
+  QAccessibleEvent e(this, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&e);
+}
+
+void Announcer::hide() {
+  if (!shown_) return;
+  shown_ = false;
+  QAccessibleEvent e(this, QAccessible::ObjectHide);
+  QAccessible::updateAccessibility(&e);
 }
 
 QRect Announcer::rect() const { return on_screen_rect(fe, script::visible_rect(fe.game().form.moji_l)); }
@@ -228,13 +232,19 @@ QObject* Frontend::accessible_label(const ui::Component& c) const {
   return it == label_proxies_.end() ? nullptr : it->second;
 }
 
-QObject* Frontend::announcer() {
-  if (!announcer_) announcer_ = new Announcer(*this, top_);
-  return announcer_;
-}
+QObject* Frontend::announcer() const { return announcements_.empty() ? nullptr : announcements_.back(); }
 
 void Frontend::announce(const QString& text) {
-  static_cast<Announcer*>(announcer())->say(text);
+  // The last few stay (hidden) for a reader still asking about them.
+  constexpr std::size_t kKept = 4;
+  if (!announcements_.empty()) static_cast<Announcer*>(announcements_.back())->hide();
+  while (announcements_.size() >= kKept) {
+    delete announcements_.front();
+    announcements_.pop_front();
+  }
+  auto* a = new Announcer(*this, top_, text);
+  announcements_.push_back(a);
+  a->show();
   if (on_announce) on_announce(text);
 }
 

@@ -38,16 +38,18 @@ class LabelProxy : public Drawn {
   Component& c;
 };
 
-// What a screen reader announces without the player moving there: each message typed out whole
-// and each cue flash. Shown with each announcement, which is its name (a notification, which
-// readers speak as it shows).
+// What a screen reader announces without the player moving there: a message typed out whole, a
+// cue flash. Each announcement is a notification of its own, named with its text, that shows once
+// (readers speak a notification as it shows, asking its name then: one object for all would have
+// the next text by the time a reader asks about a quick one).
 class Announcer : public Drawn {
  public:
-  Announcer(Frontend& fe, QWidget* window) : Drawn(fe, window) { setObjectName(QStringLiteral("announcer")); }
-  void say(const QString& text);
+  Announcer(Frontend& fe, QWidget* window, const QString& text);
+  void show();
+  void hide();
   QString name() const override { return text_; }
   QAccessible::Role role() const override { return QAccessible::Notification; }
-  bool listed() const override { return true; }
+  bool listed() const override { return shown_; }
   bool showing() const override { return shown_; }
   QRect rect() const override;
 

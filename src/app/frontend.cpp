@@ -25,7 +25,6 @@ Frontend::Frontend(ui::Game& game) : game_(game) {
   if (!folded_.count(&game_.form.help_box))
     make_backlog_button(mirrors_[index_.at(&game_.form.help_box)].second.widget);
   top_->setAcceptDrops(true);
-  announcer();
   qApp->installEventFilter(this);
   // At ×1 the first pass lays out what is on screen; widgets on hidden panels wait until their
   // panel shows (sync), which keeps dozens of them off the start.

@@ -85,9 +85,9 @@ class Frontend : public QObject {
   // Told of each announcement to the screen reader: a message typed out whole, a cue flash.
   std::function<void(const QString&)> on_announce;
   // The object a screen reader sees for a label drawn on a box or the battle picture (nullptr
-  // for others), and the one that makes the announcements.
+  // for others), and the last announcement's (nullptr before the first).
   QObject* accessible_label(const ui::Component& c) const;
-  QObject* announcer();
+  QObject* announcer() const;
 
   // A file dropped on the start panel: asks whether to take it in as the save (as --import
   // does) and, on Yes, starts from it. False when nothing was taken in.
@@ -145,7 +145,7 @@ class Frontend : public QObject {
   bool ring_ = false;
   const ui::Component* focus_box_ = nullptr;  // the box in front when the focus was last placed
   bool following_ = false;
-  QObject* announcer_ = nullptr;
+  std::deque<QObject*> announcements_;  // the last few, the newest last
   std::array<bool, 3> cue_shown_{};  // the white, red and yellow cues' buttons, at the last pass
 };
 
