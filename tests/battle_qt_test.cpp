@@ -11,7 +11,7 @@
 #include "battle/start.h"
 #include "game/save.h"
 #include "platform/random.h"
-#include "support/qt_app.h"
+#include "support/window_fixture.h"
 #include "support/program_dir.h"
 #include "support/qt_window.h"
 #include "ui/lifecycle.h"
@@ -20,9 +20,8 @@
 
 namespace {
 
-struct BattleWindow : ::testing::Test, QtWindow {
-  BattleWindow() : QtWindow(11) {}
-
+struct BattleWindow : WindowFixture {
+  BattleWindow() : WindowFixture(11) {}
   void open() {
     game::tmy my;
     my.max_hp = my.hp = 600;
@@ -34,7 +33,7 @@ struct BattleWindow : ::testing::Test, QtWindow {
     my.skill_lv[1] = 1;
     my.skill_lv[2] = 4;
     my.skill_lv[9] = 2;
-    QtWindow::open(my);
+    WindowFixture::open(my);
   }
   QImage shot(const char* name) {
     QImage img = fe->top()->grab().toImage();

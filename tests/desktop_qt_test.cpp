@@ -35,6 +35,7 @@
 #include "script/transcript.h"
 #include "support/qt_app.h"
 #include "support/program_dir.h"
+#include "support/story.h"
 #include "text/cp932.h"
 #include "ui/lifecycle.h"
 #include "ui/message.h"
@@ -111,22 +112,6 @@ struct Desktop : ::testing::Test {
     return fe->top()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 };
-
-// What the player saw and heard and what was drawn, in order, without the times.
-std::vector<std::string> story(const std::string& jsonl) {
-  std::vector<std::string> out;
-  std::istringstream in(jsonl);
-  for (std::string l; std::getline(in, l);) {
-    for (const char* k : {"\"text\":", "\"sound\":", "\"draw\":"})
-      if (l.find(k) != std::string::npos) {
-        std::string s = l;
-        const auto ms = s.find("\"ms\":");
-        s.erase(ms, s.find_first_of(",}", ms) - ms);
-        out.push_back(s);
-      }
-  }
-  return out;
-}
 
 }  // namespace
 

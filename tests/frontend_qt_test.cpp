@@ -11,16 +11,15 @@
 #include "app/qt_host.h"
 #include "game/save.h"
 #include "platform/random.h"
-#include "support/qt_app.h"
-#include "support/program_dir.h"
-#include "support/qt_window.h"
+#include "support/window_fixture.h"
 #include "ui/lifecycle.h"
 #include "ui/navigation.h"
 #include "wiring/wiring.h"
 
 namespace {
 
-struct Window : ::testing::Test, QtWindow {
+struct Window : WindowFixture {
+  Window() : WindowFixture(1) {}
   game::tmy saved() {
     game::tmy back;
     EXPECT_FALSE(game::parse_save(dir.read("dat/my.dat"), back).has_value());

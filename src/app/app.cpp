@@ -29,6 +29,7 @@
 #include "app/options.h"
 #include "app/qt_host.h"
 #include "app/save_import.h"
+#include "app/gamepad.h"
 #include "app/sdl_audio.h"
 #include "app/window_fit.h"
 #include "platform/files.h"
@@ -397,6 +398,8 @@ int run(int argc, char** argv) {
     fe.top()->move(frame.topLeft());
   }
   driver.start();
+  // Started on its own thread once the window is up; taken down with the process.
+  Gamepad pad(&fe, [&fe](int qt_key) { fe.pad_key(qt_key); });
 
   QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &fe, [&fe](QSessionManager&) {
     fe.game().unattended_close = true;

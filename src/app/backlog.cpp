@@ -29,7 +29,7 @@ void Frontend::message_started(const std::string& cp932) {
   backlog_.push_back(cp932);
   while (backlog_.size() > kBacklogSize) backlog_.pop_front();
   typing_ = cp932;
-  announce_if_typed();
+  announce_news();
 }
 
 void Frontend::show_backlog() {

@@ -127,7 +127,7 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
     }
     default:
       m.surface = parent_surface;
-      if (c.kind() == Kind::label && parent_surface)
+      if ((c.kind() == Kind::label || &c == &game_.form.cg) && parent_surface)
         label_proxies_[&c] = new LabelProxy(*this, c, parent_surface);
       break;
   }
@@ -315,7 +315,7 @@ void Frontend::sync() {
     if (c->kind() == Kind::panel && c->visible()) unfold(*c);  // `m` is not used after this
   }
   synced_changes_ = placed_only ? ~0ULL : platform::change_count();
-  announce_if_typed();
+  announce_news();
 }
 
 void Frontend::show_current() {
@@ -366,6 +366,7 @@ void Frontend::dispatch(const std::function<void()>& handler, bool input) {
   handler();
   busy_ = false;
   sync();
+  follow_game();
   if (close_pending_) {
     close_pending_ = false;
     // The state to save is the handler's end: no timer tick comes in between.

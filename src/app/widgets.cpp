@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 
 #include <QStyleOptionButton>
@@ -10,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include "app/game_text.h"
+#include "app/focus_ring.h"
 #include "app/line_breaking.h"
 
 namespace app {
@@ -199,6 +202,9 @@ void ButtonWidget::paint_face() {
   QStyleOptionButton opt;
   initStyleOption(&opt);
   opt.text.clear();
+  // Qt's own focus frame is left out: the game draws its ring, and only while the keyboard is
+  // in use.
+  opt.state &= ~QStyle::State_HasFocus;
   p.drawControl(QStyle::CE_PushButton, opt);
   const QStringList lines = text().split('\n');
   const GameText t(c_.font(), fe_.zoom());
@@ -214,15 +220,9 @@ void ButtonWidget::paint_face() {
 
 void ButtonWidget::paintEvent(QPaintEvent*) {
   paint_face();
-  if (window()->focusWidget() != this) return;
-  // A focus ring that shows on any button colour: dark outside, light inside.
+  if (!fe_.ring_shown() || window()->focusWidget() != this) return;
   QPainter p(this);
-  const int w = std::max(1, fe_.zoom());
-  p.setPen(QPen(QColor(0, 84, 166), 2 * w));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRectF(rect()).adjusted(w, w, -w, -w));
-  p.setPen(QPen(Qt::white, w));
-  p.drawRect(QRectF(rect()).adjusted(2.5 * w, 2.5 * w, -2.5 * w, -2.5 * w));
+  paint_focus_ring(p, rect(), fe_.zoom());
 }
 
 namespace {

@@ -70,6 +70,7 @@ class Surface : public QWidget {
 class ButtonWidget : public QPushButton {
  public:
   ButtonWidget(Frontend& fe, Component& c, QWidget* parent);
+  Frontend& frontend() { return fe_; }
 
  protected:
   void mouseMoveEvent(QMouseEvent* e) override;

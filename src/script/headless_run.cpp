@@ -106,7 +106,10 @@ void Run::idle_until(std::int64_t t) {
                                 [](const Timer& a, const Timer& b) { return a.next < b.next; });
     if (due == timers_.end() || due->next > t) break;
     clock_ = std::max(clock_, due->next);
-    if (due->c->on_timer) due->c->on_timer();
+    if (due->c->on_timer) {
+      due->c->on_timer();
+      follow_game(*game_, keyboard_);
+    }
     const int every = std::max(1, due->c->interval());
     while (due->next <= clock_) due->next += every;
   }
@@ -197,12 +200,14 @@ int Run::play() {
       recorder_.write(e.line, clock_);
       switch (e.type) {
         case Event::Type::click:
+          mouse_pressed(keyboard_);
           click_at(g, a.x, a.y);
           break;
         case Event::Type::hover:
           move_mouse(g, a.x, a.y);
           break;
         case Event::Type::pick:
+          mouse_pressed(keyboard_);
           pick_row(g, *a.named, e.row);
           break;
         case Event::Type::track:
