@@ -362,7 +362,8 @@ int run(int argc, char** argv) {
 
   const std::string settings_file = settings_path();
   platform::Settings settings = settings_file.empty() ? platform::Settings{} : platform::load_settings(settings_file);
-  fe.set_zoom(o.zoom ? *o.zoom : settings.integer("window", "zoom", 1, 4, 1));
+  const int wanted_zoom = o.zoom ? *o.zoom : settings.integer("window", "zoom", 1, 4, 1);
+  fe.set_zoom(wanted_zoom);
   Fullscreen fullscreen(fe);
   fe.on_zoom = [&settings, settings_file](int z) {
     if (settings_file.empty()) return;

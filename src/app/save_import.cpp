@@ -1,5 +1,7 @@
 #include "app/save_import.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
