@@ -9,7 +9,7 @@
 namespace app {
 
 QString accessible_name(const Component& c) {
-  QString name = Frontend::decode(c.caption()).simplified();
+  QString name = Frontend::display(c.caption()).simplified();
   return name.isEmpty() ? QString::fromStdString(c.name()) : name;
 }
 
@@ -25,7 +25,7 @@ class LabelAccessible : public QAccessibleObject {
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name || t == QAccessible::Value)
-      return Frontend::decode(p_->c.caption()).simplified();
+      return p_->fe.caption_shown(p_->c).simplified();
     return {};
   }
   QAccessible::Role role() const override { return QAccessible::StaticText; }
@@ -98,7 +98,7 @@ QObject* Frontend::accessible_label(const ui::Component& c) const {
 void Frontend::announce_if_typed() {
   if (typing_.empty() || game_.form.moji_l.caption() != typing_) return;
   typing_.clear();
-  const QString text = decode(game_.form.moji_l.caption()).simplified();
+  const QString text = display(game_.form.moji_l.caption()).simplified();
   if (QObject* line = accessible_label(game_.form.moji_l)) {
     // The message line's name is its text: a screen reader hears the change of name.
     QAccessibleEvent named(line, QAccessible::NameChanged);

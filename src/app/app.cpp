@@ -30,6 +30,7 @@
 #include "app/sdl_audio.h"
 #include "platform/files.h"
 #include "app/warm_start.h"
+#include "i18n/language.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "script/events.h"
@@ -146,6 +147,13 @@ int run_check(const std::string& dir) {
   return c.problems.empty() ? 0 : 1;
 }
 
+// Shows the game in a language; without its catalogue, in Japanese, said on standard error.
+void show_language(const std::string& code, const std::string& dir) {
+  std::string why;
+  if (!i18n::use_language(code, dir, why))
+    std::fprintf(stderr, "luminacle3: %s; the game is shown in Japanese\n", why.c_str());
+}
+
 int run_headless(const Options& o, std::unique_ptr<script::Source> source, const char* argv0) {
   // Text on the battle picture is drawn with real fonts, so Qt's painting needs its GUI
   // application; without a display it draws offscreen.
@@ -162,6 +170,8 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   QGuiApplication qapp(qt_argc, qt_argv);
   script::HeadlessOptions h;
   h.program_dir = program_dir(argv0);
+  // A headless run is a record for a seed and a script: the desktop's locale does not change it.
+  show_language(o.lang.empty() ? "ja" : o.lang, h.program_dir);
   h.seed = o.seed ? *o.seed : platform::clock_seed();
   h.transcript = o.transcript;
   h.record = o.record;
@@ -169,7 +179,7 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   return script::run_headless(h, *source);
 }
 
-// The player's settings outside the save: the zoom.
+// The player's settings outside the save: the zoom and the language.
 std::unique_ptr<QSettings> open_settings() {
   const std::string dir = platform::user_config_dir(platform::process_env());
   if (dir.empty()) return nullptr;
@@ -234,6 +244,10 @@ int run(int argc, char** argv) {
   }
 
   const std::string dir = program_dir(argv[0]);
+  std::unique_ptr<QSettings> settings = open_settings();
+  show_language(i18n::pick_language(o.lang, settings ? settings->value(QStringLiteral("window/lang")).toString().toStdString() : "",
+                                    [](const char* n) { return std::getenv(n); }),
+                dir);
   WarmStart warm(dir);  // pictures, fonts and the session bus, while the widgets are made
   QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), &transcript);
   transcript.set_clock([&host] { return host.now_ms(); });
@@ -246,7 +260,6 @@ int run(int argc, char** argv) {
   Driver driver(fe, transcript, source.get(), recorder.is_open() ? &recorder : nullptr);
   host.attach(&driver);
 
-  std::unique_ptr<QSettings> settings = open_settings();
   const int remembered = settings ? settings->value(QStringLiteral("window/zoom"), 1).toInt() : 1;
   fe.set_zoom(o.zoom ? *o.zoom : remembered);
   fe.on_zoom = [&settings](int z) {

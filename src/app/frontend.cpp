@@ -9,6 +9,7 @@
 
 #include "app/accessibility.h"
 #include "app/widgets.h"
+#include "i18n/language.h"
 #include "text/cp932.h"
 
 namespace app {
@@ -37,16 +38,38 @@ Frontend::~Frontend() { delete top_; }
 
 QWidget* Frontend::top() const { return top_; }
 
-QString Frontend::decode(const std::string& cp932) {
-  QString s = QString::fromStdString(text::to_utf8(cp932));
+namespace {
+QString lines(QString s) {
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace('\r', '\n');
   return s;
 }
+}  // namespace
+
+QString Frontend::decode(const std::string& cp932) { return lines(QString::fromStdString(text::to_utf8(cp932))); }
+
+QString Frontend::display(const std::string& cp932) {
+  return i18n::active() ? lines(QString::fromStdString(i18n::shown(cp932))) : decode(cp932);
+}
+
+QString Frontend::own(const char* utf8) {
+  const i18n::Catalog* c = i18n::active();
+  return QString::fromStdString(c ? c->translate(utf8) : std::string(utf8));
+}
+
+QString Frontend::caption_shown(const ui::Component& c) const {
+  const std::string& cap = c.caption();
+  if (&c != &game_.form.moji_l || !i18n::active() || cap.size() >= message_.size() ||
+      message_.compare(0, cap.size(), cap) != 0)
+    return display(cap);
+  return lines(QString::fromStdString(
+      i18n::typed_share(i18n::shown(message_), cap.size(), message_.size())));
+}
 
 QFont Frontend::font_for(const platform::Font& f, int zoom) {
   static std::unordered_map<std::string, QFont> cache;
-  std::string key = f.face + '|' + std::to_string(f.px * zoom) + (f.bold ? "b" : "") + (f.italic ? "i" : "");
+  std::string key = f.face + '|' + std::to_string(f.px * zoom) + (f.bold ? "b" : "") + (f.italic ? "i" : "") +
+                    (i18n::active() ? "L" : "");
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   QFont font = make_font(f, zoom);
@@ -55,11 +78,14 @@ QFont Frontend::font_for(const platform::Font& f, int zoom) {
 }
 
 QFont Frontend::make_font(const platform::Font& f, int zoom) {
-  // The IPA fonts stand in for the Windows fonts the game was laid out with.
+  // The IPA fonts stand in for the Windows fonts the game was laid out with; Latin text in
+  // another language is shown in a Latin font of the same kind, the IPA fonts behind it.
   const QString family = QString::fromLatin1(platform::font_family(f));
   QFont font;
-  font.setFamilies({family, QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                    QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
+  QStringList families{family, QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                       QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
+  if (i18n::active()) families.prepend(QString::fromLatin1(platform::latin_font_family(f)));
+  font.setFamilies(families);
   font.setPixelSize(f.px * zoom);
   font.setBold(f.bold);
   font.setItalic(f.italic);
@@ -203,7 +229,7 @@ void Frontend::apply(Component& c, Mirror& m) {
   QWidget* w = m.widget;
   if (!w) return;
   if (c.kind() == Kind::window) {
-    w->setWindowTitle(decode(c.caption()));
+    w->setWindowTitle(display(c.caption()));
     w->update();
     return;
   }
@@ -222,7 +248,7 @@ void Frontend::apply(Component& c, Mirror& m) {
       w->update();
       break;
     case Kind::button:
-      static_cast<QPushButton*>(w)->setText(decode(c.caption()));
+      static_cast<QPushButton*>(w)->setText(display(c.caption()));
       // A screen reader reads the caption on one line (the default), or the name of a button
       // without one.
       w->setAccessibleName(accessible_name(c));
@@ -230,7 +256,7 @@ void Frontend::apply(Component& c, Mirror& m) {
     case Kind::track_bar: {
       auto* s = static_cast<QSlider*>(w);
       QSignalBlocker block(s);
-      s->setAccessibleName(QStringLiteral("文字スピード"));
+      s->setAccessibleName(own("文字スピード"));
       s->setRange(c.min(), c.max());
       s->setValue(c.position());
       break;
@@ -241,11 +267,11 @@ void Frontend::apply(Component& c, Mirror& m) {
       QSignalBlocker block(l);
       if (l->count() != static_cast<int>(c.items().size()) || [&] {
             for (int i = 0; i < l->count(); ++i)
-              if (l->item(i)->text() != decode(c.items()[i])) return true;
+              if (l->item(i)->text() != display(c.items()[i])) return true;
             return false;
           }()) {
         l->clear();
-        for (const auto& item : c.items()) l->addItem(decode(item));
+        for (const auto& item : c.items()) l->addItem(display(item));
       }
       l->setCurrentRow(c.item_index());
       break;

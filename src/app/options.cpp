@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "i18n/language.h"
+
 namespace app {
 
 namespace {
@@ -27,6 +29,10 @@ std::string usage_text() {
          "  --headless         no window and no sound: the same rules on a virtual clock\n"
          "  --zoom N           show the window N times its size (1 to 4; Ctrl+plus and\n"
          "                     Ctrl+minus change it while playing)\n"
+         "  --lang CODE        show the game in the language CODE for this run (en: English,\n"
+         "                     ja: Japanese, the original), instead of settings.ini's lang\n"
+         "                     or the environment's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG);\n"
+         "                     a headless run follows only this flag\n"
          "  --import FILE      take the save FILE (an original my.dat) in as the save and\n"
          "                     exit; the save it replaces is kept as my.dat.bak\n"
          "  --check-data DIR   read the tables, the save and the pictures of the data folder\n"
@@ -119,6 +125,12 @@ ParsedOptions parse_options(int argc, const char* const* argv,
         ok = false;
       }
       if (ok) o.zoom = z[0] - '0';
+    } else if (arg == "--lang") {
+      ok = take(o.lang);
+      if (ok && !i18n::valid_language(o.lang)) {
+        p.error = "--lang takes a language code such as en or ja, not " + o.lang;
+        ok = false;
+      }
     } else if (arg == "--headless") {
       ok = flag(o.headless);
     } else if (arg == "--help" || arg == "-h") {

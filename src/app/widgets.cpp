@@ -13,7 +13,7 @@ QRect label_rect(const Component& c) {
   if (c.width() > 0 && c.height() > 0) return rect_of(c);
   QFontMetrics fm(Frontend::font_for(c.font()));
   int w = 0;
-  QStringList lines = label_lines(Frontend::decode(c.caption()), fm, 0, false);
+  QStringList lines = label_lines(Frontend::display(c.caption()), fm, 0, false);
   for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
   return QRect(c.left(), c.top(), w + 1, static_cast<int>(lines.size()) * line_height(c.font()) + 2);
 }
@@ -55,7 +55,7 @@ void Surface::paintEvent(QPaintEvent* e) {
     if (!e->region().intersects(zoomed(r, z))) continue;
     switch (ch->kind()) {
       case Kind::label:
-        paint_label(p, *ch, r);
+        paint_label(p, *ch, r, fe_.caption_shown(*ch));
         break;
       case Kind::picture:
         paint_picture(p, *ch, r);
@@ -80,7 +80,7 @@ void Surface::paint_frame(QPainter& p) {
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRect(0, mid, c_.width() - 1, c_.height() - mid - 1));
   if (!c_.caption().empty()) {
-    QString cap = Frontend::decode(c_.caption());
+    QString cap = Frontend::display(c_.caption());
     QRect tr(8, 0, fm.horizontalAdvance(cap) + 4, fm.height());
     p.fillRect(tr, qcolor(c_.color()));
     p.setFont(f);
@@ -89,7 +89,7 @@ void Surface::paint_frame(QPainter& p) {
   }
 }
 
-void Surface::paint_label(QPainter& p, const Component& c, const QRect& r) {
+void Surface::paint_label(QPainter& p, const Component& c, const QRect& r, const QString& text) {
   if (!c.transparent()) p.fillRect(r, qcolor(c.color()));
   QFont font = Frontend::font_for(c.font());
   QFontMetrics fm(font);
@@ -99,7 +99,7 @@ void Surface::paint_label(QPainter& p, const Component& c, const QRect& r) {
   p.setClipRect(r, Qt::IntersectClip);
   const int step = line_height(c.font());
   int y = r.top();
-  for (const QString& line : label_lines(Frontend::decode(c.caption()), fm, r.width(), c.wrap())) {
+  for (const QString& line : label_lines(text, fm, r.width(), c.wrap())) {
     if (y >= r.bottom() + 1) break;
     int w = fm.horizontalAdvance(line);
     int x = c.align() == platform::Align::center  ? r.left() + (r.width() - w) / 2

@@ -58,7 +58,7 @@ class Surface : public QWidget {
 
  private:
   void paint_frame(QPainter& p);
-  static void paint_label(QPainter& p, const Component& c, const QRect& r);
+  static void paint_label(QPainter& p, const Component& c, const QRect& r, const QString& text);
   static void paint_picture(QPainter& p, const Component& c, const QRect& r);
   static void paint_gauge(QPainter& p, const Component& c, const QRect& r);
   static void paint_shape(QPainter& p, const Component& c, const QRect& r);

@@ -23,6 +23,8 @@ struct Font {
 // The installed family that stands in for one of the game's Windows font names: the IPA fonts,
 // proportional or fixed, Gothic or Mincho.
 const char* font_family(const Font& f);
+// The Latin font of the same kind, for the game shown in a language written in Latin letters.
+const char* latin_font_family(const Font& f);
 
 // One named component of the window, with the properties the rules read and write. Plain data:
 // the front end mirrors it into a real widget, comparing `revision` to see what changed.

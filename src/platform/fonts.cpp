@@ -9,4 +9,10 @@ const char* font_family(const Font& f) {
   return "IPAPGothic";  // ＭＳ Ｐゴシック, the window's own font
 }
 
+const char* latin_font_family(const Font& f) {
+  if (f.face == "ＭＳ ゴシック") return "DejaVu Sans Mono";
+  if (f.face == "ＭＳ 明朝" || f.face == "ＭＳ Ｐ明朝") return "DejaVu Serif";
+  return "DejaVu Sans";
+}
+
 }  // namespace platform
