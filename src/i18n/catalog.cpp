@@ -112,6 +112,8 @@ void Catalog::add(const std::string& msgid, const std::string& msgstr) {
   }
   p.pieces.push_back(msgid.substr(from));
   p.literal += msgid.size() - from;
+  // A pattern of placeholders alone would take any text at all.
+  if (p.literal == 0) return;
   // The most specific first: more literal text, then fewer names; equals keep their order.
   auto pos = std::upper_bound(patterns_.begin(), patterns_.end(), p, [](const Pattern& a, const Pattern& b) {
     if (a.literal != b.literal) return a.literal > b.literal;
