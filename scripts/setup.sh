@@ -2,7 +2,7 @@
 # Installs what building, playing and testing need, on Debian, as root. Quiet when all is there.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libfontconfig-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core gettext xvfb xauth x11-utils python3)
+          fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation2 gettext xvfb xauth x11-utils python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QSlider>
 #include <QTimer>
 #include <QWindow>
@@ -59,11 +60,26 @@ QString Frontend::own(const char* utf8) {
 
 QString Frontend::caption_shown(const ui::Component& c) const {
   const std::string& cap = c.caption();
-  if (&c != &game_.form.moji_l || !i18n::active() || cap.size() >= message_.size() ||
-      message_.compare(0, cap.size(), cap) != 0)
-    return display(cap);
-  return lines(QString::fromStdString(
-      i18n::typed_share(i18n::shown(message_), cap.size(), message_.size())));
+  if (!i18n::active()) return decode(cap);
+  if (&c == &game_.form.moji_l) {
+    if (cap.size() >= message_.size() || message_.compare(0, cap.size(), cap) != 0) return display(cap);
+    return lines(QString::fromStdString(i18n::typed_share(i18n::shown(message_), cap.size(), message_.size())));
+  }
+  // A target button shows an enemy's name, cut to 8 bytes and ".." when it is long, as the
+  // button is narrow: the translated name is cut the same way, to whole characters that fit.
+  for (int s = 1; s <= 4; ++s) {
+    const std::string& name = game_.units[s].e_name;
+    if (&c != &game_.form.battle.e(s) || name.empty()) continue;
+    const bool cut = cap.size() > 2 && cap.ends_with("..") && name.starts_with(cap.substr(0, cap.size() - 2));
+    if (cap != name && !cut) break;
+    QString shown = display(name);
+    const QFontMetrics fm(font_for(c.font()));
+    const int room = c.width() - 6;
+    if (fm.horizontalAdvance(shown) <= room) return shown;
+    while (shown.size() > 1 && fm.horizontalAdvance(shown + QStringLiteral("..")) > room) shown.chop(1);
+    return shown + QStringLiteral("..");
+  }
+  return display(cap);
 }
 
 QFont Frontend::font_for(const platform::Font& f, int zoom) {
@@ -248,7 +264,7 @@ void Frontend::apply(Component& c, Mirror& m) {
       w->update();
       break;
     case Kind::button:
-      static_cast<QPushButton*>(w)->setText(display(c.caption()));
+      static_cast<QPushButton*>(w)->setText(caption_shown(c));
       // A screen reader reads the caption on one line (the default), or the name of a button
       // without one.
       w->setAccessibleName(accessible_name(c));

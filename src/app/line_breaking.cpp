@@ -32,11 +32,10 @@ QStringList label_lines(const QString& text, const QFontMetrics& fm, int width, 
     }
     int start = 0;
     while (start < para.size()) {
-      int x = 0, brk = -1, i = start;
+      int brk = -1, i = start;
       for (; i < para.size(); ++i) {
-        int adv = fm.horizontalAdvance(para[i]);
-        if (x + adv > width && i > start) break;
-        x += adv;
+        // The line as drawn, kerning and all (Latin text is narrower than its letters' sum).
+        if (fm.horizontalAdvance(para.mid(start, i - start + 1)) > width && i > start) break;
         const bool next_ok = i + 1 >= para.size() || !no_line_start(para[i + 1]);
         if (next_ok && !no_line_end(para[i]) &&
             (para[i] == ' ' || breaks_around(para[i]) || (i + 1 < para.size() && breaks_around(para[i + 1]))))

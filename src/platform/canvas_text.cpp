@@ -15,7 +15,7 @@ void Canvas::draw_text(int x, int y, const std::string& utf8, Color color, const
   QPainter p(&image_);
   // In another language the text is translated, in a Latin font of the same kind.
   const i18n::Catalog* tr = i18n::active();
-  QFont font(tr ? QStringList{QStringLiteral("DejaVu Sans"), QString::fromUtf8(family)}
+  QFont font(tr ? QStringList{QStringLiteral("Liberation Sans"), QString::fromUtf8(family)}
                 : QStringList{QString::fromUtf8(family)});
   font.setPixelSize(px);
   font.setBold(bold);

@@ -10,9 +10,10 @@ const char* font_family(const Font& f) {
 }
 
 const char* latin_font_family(const Font& f) {
-  if (f.face == "ＭＳ ゴシック") return "DejaVu Sans Mono";
-  if (f.face == "ＭＳ 明朝" || f.face == "ＭＳ Ｐ明朝") return "DejaVu Serif";
-  return "DejaVu Sans";
+  // Proportional even for the fixed-width gothic: Latin letters in a fixed width would take half
+  // as much room again, and the layout is the Japanese one.
+  if (f.face == "ＭＳ 明朝" || f.face == "ＭＳ Ｐ明朝") return "Liberation Serif";
+  return "Liberation Sans";
 }
 
 }  // namespace platform

@@ -349,7 +349,7 @@ def code_entries(root):
                     if len(parts) == 1 and parts[0][0] == "lit" and follows_a_name(parts[0][1]):
                         parts = [("val", "the name it follows")] + parts
                     for msgid, notes in entries_from(parts):
-                        found.append((msgid, "%s:%d" % (rel, line), notes))
+                        found.append((msgid, rel, notes))
     return found
 
 
@@ -366,7 +366,7 @@ def table_entries(root):
                     if index < len(cols):
                         v = cols[index]
                         if v and not (ctx == "skill comment" and v == "0"):
-                            found.append((ctx, v, "%s:%d" % (rel, n)))
+                            found.append((ctx, v, rel))
     return found
 
 
@@ -459,8 +459,9 @@ def make(root):
             out.append("#. " + n)
         if any("{" in msgid for _ in [0]) and re.search(r"\{\w+\}", msgid):
             out.append("#, python-brace-format")
-        for r in refs[:6]:
-            out.append("#: " + r)
+        # Files only: a line number would change with every edit of the code around it.
+        if refs:
+            out.append("#: " + " ".join(refs))
         if ctx:
             out.append("msgctxt " + po_quote(ctx))
         out.append("msgid " + po_quote(msgid))

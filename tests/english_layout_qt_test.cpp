@@ -1,0 +1,163 @@
+// The game in English keeps its layout: every caption, list row and text the game puts in a
+// component fits its rectangle at x1 in the real widgets, in the fonts the window uses.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QPushButton>
+
+#include "app/frontend.h"
+#include "app/line_breaking.h"
+#include "app/qt_host.h"
+#include "game/save.h"
+#include "game/state.h"
+#include "i18n/language.h"
+#include "platform/random.h"
+#include "support/program_dir.h"
+#include "support/qt_app.h"
+#include "text/cp932.h"
+#include "ui/lifecycle.h"
+#include "wiring/wiring.h"
+
+namespace {
+
+using platform::Kind;
+
+std::string cp932(const std::string& utf8) {
+  std::string out;
+  EXPECT_TRUE(text::from_utf8(utf8, out)) << utf8;
+  return out;
+}
+
+// One text the game may put in a component: code page 932, and what it is.
+struct Shown {
+  const ui::Component* c;
+  std::string text;
+  std::string what;
+};
+
+// Why `shown` does not fit component c in the fonts of the language in use, or empty.
+QString misfit(const ui::Component& c, const QString& shown) {
+  if (shown.isEmpty()) return {};
+  const QFontMetrics fm(app::Frontend::font_for(c.font()));
+  switch (c.kind()) {
+    case Kind::button: {
+      // Fusion leaves a few pixels of the face to its frame.
+      const QStringList lines = shown.split('\n');
+      for (const QString& l : lines)
+        if (fm.horizontalAdvance(l) > c.width() - 6)
+          return QString("is %1 px wide in %2").arg(fm.horizontalAdvance(l)).arg(c.width() - 6);
+      if (lines.size() * fm.height() > c.height()) return QString("is %1 lines in %2 px").arg(lines.size()).arg(c.height());
+      return {};
+    }
+    case Kind::label: {
+      if (c.width() <= 0 || c.height() <= 0) return {};  // sized to its text
+      const QStringList lines = app::label_lines(shown, fm, c.width(), c.wrap());
+      for (QString l : lines) {
+        while (l.endsWith(' ')) l.chop(1);  // a space at the end of a line is not seen
+        if (fm.horizontalAdvance(l) > c.width())
+          return QString("has a line %1 px wide in %2").arg(fm.horizontalAdvance(l)).arg(c.width());
+      }
+      if (static_cast<int>(lines.size()) * app::line_height(c.font()) > c.height())
+        return QString("is %1 lines in %2 px").arg(lines.size()).arg(c.height());
+      return {};
+    }
+    case Kind::panel:
+      return fm.horizontalAdvance(shown) + 12 > c.width() ? QString("is wider than its box's frame") : QString();
+    case Kind::list_box:
+      // The scroll bar and the frame take their share.
+      return fm.horizontalAdvance(shown) > c.width() - 22 ? QString("is wider than the list") : QString();
+    default:
+      return {};
+  }
+}
+
+struct English : ::testing::Test {
+  ProgramDir dir;
+  std::unique_ptr<app::QtHost> host;
+  platform::SeededRandom rng{1};
+  std::unique_ptr<ui::Game> game;
+  std::unique_ptr<app::Frontend> fe;
+
+  void SetUp() override {
+    qt();
+    host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
+    game = std::make_unique<ui::Game>(*host, rng);
+    wiring::wire_game(*game);
+    fe = std::make_unique<app::Frontend>(*game);
+    host->attach(fe.get());
+    fe->dispatch([&] { ui::FormCreate(*game); });
+  }
+  void TearDown() override {
+    fe.reset();
+    i18n::set_active(nullptr);
+  }
+
+  // Every text measured in Japanese and then in English: an English text that does not fit is
+  // a fault unless its Japanese does not fit the same way either (a label the game lets run on).
+  void expect_all_fit(const std::vector<Shown>& texts, const std::function<QString(const Shown&)>& show) {
+    std::vector<bool> japanese_fits;
+    for (const Shown& t : texts) japanese_fits.push_back(misfit(*t.c, show(t)).isEmpty());
+    std::string why;
+    ASSERT_TRUE(i18n::use_language("en", LUMINACLE3_BUILD_DIR, why)) << why;
+    std::string all;
+    int n = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const QString shown = show(texts[i]);
+      const QString m = misfit(*texts[i].c, shown);
+      if (m.isEmpty() || !japanese_fits[i]) continue;
+      ++n;
+      all += texts[i].c->name() + " (" + texts[i].what + "): \"" + shown.toStdString() + "\" " + m.toStdString() + "\n";
+    }
+    EXPECT_EQ(n, 0) << n << " English texts do not fit:\n" << all;
+  }
+};
+
+TEST_F(English, EveryCaptionOfEveryPanelFits) {
+  std::vector<Shown> texts;
+  for (ui::Component* c : game->form.all()) {
+    if (c->kind() == Kind::window || c->kind() == Kind::timer) continue;
+    texts.push_back({c, c->caption(), "caption"});
+    for (const std::string& item : c->items()) texts.push_back({c, item, "row"});
+  }
+  expect_all_fit(texts, [](const Shown& t) { return app::Frontend::display(t.text); });
+}
+
+TEST_F(English, EveryTableTextFitsWhereTheGameShowsIt) {
+  ui::Form& f = game->form;
+  const game::Tables& t = game->tables;
+  std::vector<Shown> texts;
+  for (const game::titem& item : t.item_table) {
+    if (item.name.empty()) continue;
+    texts.push_back({&f.town.item_list, item.name, "item"});
+    texts.push_back({&f.town.item_about, item.about, "item description"});
+  }
+  for (int k = 1; k <= 24; ++k)
+    for (int lv = 0; lv < 10; ++lv) {
+      const game::tmagic& m = t.magic_table[(k - 1) * 10 + lv];
+      if (m.name.empty()) continue;
+      texts.push_back({&f.battle.w(k), m.name, "skill"});
+      texts.push_back({&f.w_name, std::string(game::skill_status_names[k]) + "\r【" + m.name + "】", "skill"});
+      if (lv == 0)
+        texts.push_back({&f.w_about,
+                         cp932("精霊力：") + m.power + cp932("／消費Mp：") + m.mp_cost + "\r" +
+                             (m.comment == "0" ? "" : m.comment),
+                         "skill comment"});
+    }
+  for (int i = 0; i < game::name_count; ++i) {
+    const std::string& name = t.name_table[i];
+    if (name.empty()) continue;
+    texts.push_back({&f.battle.e(1), name, "enemy name"});
+    for (int j = 0; j < 26; ++j)
+      texts.push_back({&f.e_state, cp932("▼:") + name + cp932("／") + t.job_table[j], "name and job"});
+  }
+  expect_all_fit(texts, [&](const Shown& s) {
+    if (s.what != "enemy name") return app::Frontend::display(s.text);
+    // On its target button, cut as the rules cut it.
+    game->units[1].e_name = s.text;
+    ui::Component& b = f.battle.e(1);
+    b.set_caption(s.text.size() > 10 ? s.text.substr(0, 8) + ".." : s.text);
+    return fe->caption_shown(b);
+  });
+}
+
+}  // namespace
