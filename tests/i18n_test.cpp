@@ -102,6 +102,10 @@ TEST(Catalogue, TranslatesTextsAndPatternsAsTheGameBuildsThem) {
       {"【{1}】", "[{1}]"},
       {"････{1}は{2}に侵入した", "....{1} stepped into {2}"},
       {"{1}{2}", "{2}-{1}"},
+      {"<無>", "<None>"},
+      {"<毒>", "<Poison>"},
+      {"属性 {1}", "Element {1}"},
+      {"属性 {1}{2}", "Element {1}{2}"},
   });
   const struct {
     const char* in;
@@ -120,6 +124,8 @@ TEST(Catalogue, TranslatesTextsAndPatternsAsTheGameBuildsThem) {
       {"ミルテが現れた\rライズが現れた\r", "Myrte appeared!\rRize appeared!\r"},  // line by line
       {"ミルテが現れた\r\nでこぴん", "Myrte appeared!\r\nFlick"},
       {"が現れた", "が現れた"},                                    // a placeholder holds something
+      {"属性 <無>", "Element <None>"},
+      {"属性 <無><毒>", "Element <None><Poison>"},  // split where both parts translate
   };
   for (const auto& k : cases) EXPECT_EQ(c.translate(k.in), k.out) << k.in;
   // Asked again (the status labels, each tick), the same answer.

@@ -72,7 +72,7 @@ QString Frontend::caption_shown(const ui::Component& c) const {
     if (&c != &game_.form.battle.e(s) || name.empty()) continue;
     const bool cut = cap.size() > 2 && cap.ends_with("..") && name.starts_with(cap.substr(0, cap.size() - 2));
     if (cap != name && !cut) break;
-    QString shown = display(name);
+    QString shown = QString::fromStdString(i18n::shown_name(name));
     const QFontMetrics fm(font_for(c.font()));
     const int room = c.width() - 6;
     if (fm.horizontalAdvance(shown) <= room) return shown;

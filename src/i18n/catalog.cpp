@@ -122,8 +122,23 @@ void Catalog::add(const std::string& msgid, const std::string& msgstr) {
   patterns_.insert(pos, std::move(p));
 }
 
+bool Catalog::resolved(std::string_view part, int depth) const {
+  const std::string t = lookup(part, depth + 1);
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    // U+3000..U+9FFF and U+FF00..U+FFEF: Japanese script and full-width forms.
+    if (c >= 0xE3 && c <= 0xE9) return false;
+    if (c == 0xEF && i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) == 0xBC ||
+                                           static_cast<unsigned char>(t[i + 1]) == 0xBD ||
+                                           static_cast<unsigned char>(t[i + 1]) == 0xBE ||
+                                           static_cast<unsigned char>(t[i + 1]) == 0xBF))
+      return false;
+  }
+  return true;
+}
+
 bool Catalog::match(const Pattern& p, std::string_view s, std::size_t piece, std::size_t pos,
-                    std::vector<std::string_view>& caps, int& budget) const {
+                    std::vector<std::string_view>& caps, int& budget, int depth, bool strict) const {
   // pieces[piece] has matched up to pos; slot `piece` comes next, as short as it can be, and
   // holds one whole character at least.
   if (--budget < 0 || pos >= s.size()) return false;
@@ -132,10 +147,13 @@ bool Catalog::match(const Pattern& p, std::string_view s, std::size_t piece, std
   auto whole = [&](std::size_t at) {
     return at <= s.size() && (at == s.size() || (static_cast<unsigned char>(s[at]) & 0xC0) != 0x80);
   };
+  // A strict match takes only parts that translate wholly (two placeholders side by side are
+  // split where both do); otherwise the shortest first part wins.
   auto take = [&](std::size_t end) {
     caps[piece] = s.substr(pos, end - pos);
+    if (strict && !resolved(caps[piece], depth)) return false;
     return piece + 1 == p.names.size() ? end + next.size() == s.size()
-                                       : match(p, s, piece + 1, end + next.size(), caps, budget);
+                                       : match(p, s, piece + 1, end + next.size(), caps, budget, depth, strict);
   };
   if (piece + 1 == p.names.size()) {
     if (s.size() < next.size() || s.size() - next.size() < min_end) return false;
@@ -193,14 +211,16 @@ std::string Catalog::lookup(std::string_view s, int depth) const {
     return out;
   }
   if (depth < kMaxDepth) {
+    // The first pattern whose parts all translate; failing that, the first that matches at all.
     std::vector<std::string_view> caps;
-    for (const Pattern& p : patterns_) {
-      if (s.compare(0, p.pieces.front().size(), p.pieces.front()) != 0) continue;
-      if (s.size() < p.literal + p.names.size()) continue;
-      caps.assign(p.names.size(), {});
-      int budget = 4096;
-      if (match(p, s, 0, p.pieces.front().size(), caps, budget)) return fill(p, caps, depth);
-    }
+    for (bool strict : {true, false})
+      for (const Pattern& p : patterns_) {
+        if (s.compare(0, p.pieces.front().size(), p.pieces.front()) != 0) continue;
+        if (s.size() < p.literal + p.names.size()) continue;
+        caps.assign(p.names.size(), {});
+        int budget = 4096;
+        if (match(p, s, 0, p.pieces.front().size(), caps, budget, depth, strict)) return fill(p, caps, depth);
+      }
   }
   // A part of a message (never a whole one) made only of katakana is a made-up name.
   if (depth > 0)

@@ -35,7 +35,9 @@ class Catalog {
   };
   std::string lookup(std::string_view s, int depth) const;
   bool match(const Pattern& p, std::string_view s, std::size_t piece, std::size_t pos,
-             std::vector<std::string_view>& caps, int& budget) const;
+             std::vector<std::string_view>& caps, int& budget, int depth, bool strict) const;
+  // True when a part's translation holds no Japanese (a name, an item, a number).
+  bool resolved(std::string_view part, int depth) const;
   std::string fill(const Pattern& p, const std::vector<std::string_view>& caps, int depth) const;
 
   std::unordered_map<std::string, std::string> exact_;

@@ -101,6 +101,16 @@ std::string shown(const std::string& cp932) {
   return utf8;
 }
 
+std::string shown_name(const std::string& cp932) {
+  std::string utf8 = text::to_utf8(cp932);
+  const Catalog* c = active();
+  if (!c) return utf8;
+  std::string t = c->translate(utf8);
+  if (t != utf8) return t;
+  std::string latin = romanize_katakana(utf8);
+  return latin.empty() ? t : latin;
+}
+
 std::string typed_share(const std::string& translated, std::size_t typed, std::size_t total) {
   if (total == 0 || typed >= total) return translated;
   std::size_t chars = 0;

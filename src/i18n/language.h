@@ -32,6 +32,10 @@ void set_active(std::unique_ptr<Catalog> c);
 // language other than Japanese is in use.
 std::string shown(const std::string& cp932);
 
+// A name (an enemy's, on its own): as shown, and spelt in Latin letters when it is a made-up
+// katakana name with no translation.
+std::string shown_name(const std::string& cp932);
+
 // The part of `translated` that corresponds to the first `typed` of `total` bytes of the
 // original (the typewriter): the same share of its characters, whole characters only.
 std::string typed_share(const std::string& translated, std::size_t typed, std::size_t total);

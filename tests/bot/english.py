@@ -54,6 +54,14 @@ def residue(transcript, names):
             o = json.loads(raw)
             if "snapshot" in o:
                 last_snapshot = o["snapshot"]
+                # What the screen shows (captions, box titles, list rows) is checked as well.
+                for name, text in o["snapshot"].get("shown", {}).items():
+                    for n in names:
+                        text = text.replace(n, "")
+                    for part in re.split(r"[\r\n]", text):
+                        if JAPANESE.search(part):
+                            key = "%s: %s" % (name, part)
+                            found[key] = found.get(key, 0) + 1
             for k in ("text", "question", "error"):
                 if k not in o:
                     continue
