@@ -1,8 +1,12 @@
-// The game in English keeps its layout: every caption, list row and text the game puts in a
-// component fits its rectangle at x1 in the real widgets, in the fonts the window uses.
+// The game in English in the real widgets: every caption, list row and text the game puts in a
+// component fits its rectangle at x1 in the fonts the window uses; the message line types the
+// translation; the ending, the title and the backlog read English.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <algorithm>
+#include <QCoreApplication>
+#include <QImage>
 #include <QPushButton>
 
 #include "app/frontend.h"
@@ -16,6 +20,7 @@
 #include "support/qt_app.h"
 #include "text/cp932.h"
 #include "ui/lifecycle.h"
+#include "ui/status.h"
 #include "wiring/wiring.h"
 
 namespace {
@@ -50,7 +55,20 @@ QString misfit(const ui::Component& c, const QString& shown) {
       return {};
     }
     case Kind::label: {
-      if (c.width() <= 0 || c.height() <= 0) return {};  // sized to its text
+      if (c.width() <= 0 || c.height() <= 0) {
+        // Sized to its text: it must stay inside its box and off the buttons and lists there.
+        const QStringList lines = shown.split('\n');
+        int w = 0;
+        for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+        const QRect r(c.left(), c.top(), w + 1, static_cast<int>(lines.size()) * app::line_height(c.font()) + 2);
+        if (const ui::Component* box = c.parent()) {
+          if (r.right() >= box->width()) return QString("runs %1 px past its box").arg(r.right() + 1 - box->width());
+          for (const ui::Component* o : box->children())
+            if (o != &c && o->windowed() && r.intersects(QRect(o->left(), o->top(), o->width(), o->height())))
+              return QString("runs under %1").arg(QString::fromStdString(o->name()));
+        }
+        return {};
+      }
       const QStringList lines = app::label_lines(shown, fm, c.width(), c.wrap());
       for (QString l : lines) {
         while (l.endsWith(' ')) l.chop(1);  // a space at the end of a line is not seen
@@ -158,6 +176,67 @@ TEST_F(English, EveryTableTextFitsWhereTheGameShowsIt) {
     b.set_caption(s.text.size() > 10 ? s.text.substr(0, 8) + ".." : s.text);
     return fe->caption_shown(b);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// The last panel, as the last boss's end leaves it: in English, drawn in the real window. With
+// LUMINACLE3_SCREENSHOTS set to a folder, the window is saved there as ending-en.png.
+TEST_F(English, TheEndingShowsInEnglish) {
+  std::string why;
+  ASSERT_TRUE(i18n::use_language("en", LUMINACLE3_BUILD_DIR, why)) << why;
+  ui::Form& f = game->form;
+  game->my.stars = 1234;
+  fe->dispatch([&] {
+    f.start_box.set_visible(false);
+    f.end_box.set_visible(true);
+    ui::refresh_status(*game);
+  });
+  fe->top()->show();
+  fe->sync();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fe->caption_shown(f.star_cl).toStdString(), "1234 stars rose up to the sky....");
+  const QImage shot = fe->top()->grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  if (const QByteArray to = qgetenv("LUMINACLE3_SCREENSHOTS"); !to.isEmpty())
+    EXPECT_TRUE(shot.save(QString::fromUtf8(to) + "/ending-en.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The message line types the English in the share the rules have typed of the Japanese, so
+// it takes the Japanese text's time; the backlog, the window title and the message line's
+// accessible name read English.
+TEST_F(English, TheMessageLineTypesTheTranslationInTheJapanesePace) {
+  std::string why;
+  ASSERT_TRUE(i18n::use_language("en", LUMINACLE3_BUILD_DIR, why)) << why;
+  const std::string jp = cp932("敵の先制攻撃");  // 12 bytes
+  const std::string en = "The enemies strike first";
+  host->message_started(jp);
+  ui::Component& line = game->form.moji_l;
+  std::vector<std::string> typed;
+  for (std::size_t bytes = 0; bytes <= jp.size(); bytes += 2) {
+    line.set_caption(jp.substr(0, bytes));
+    typed.push_back(fe->caption_shown(line).toStdString());
+  }
+  ASSERT_EQ(typed.size(), 7u);
+  EXPECT_EQ(typed.front(), "");
+  EXPECT_EQ(typed[3], en.substr(0, en.size() / 2));
+  EXPECT_EQ(typed.back(), en);
+  for (std::size_t i = 1; i < typed.size(); ++i) EXPECT_GT(typed[i].size(), typed[i - 1].size());
+  // Another text on the line (not the message being typed) is translated as a whole.
+  line.set_caption(cp932("どこへ行きますか？"));
+  EXPECT_EQ(fe->caption_shown(line).toStdString(), "Where to now?");
+  ASSERT_FALSE(fe->backlog().empty());
+  EXPECT_EQ(app::Frontend::display(fe->backlog().back()).toStdString(), en);
+  // The window made in English (as the program makes it, the language chosen first).
+  app::Frontend english_window(*game);
+  EXPECT_EQ(english_window.top()->windowTitle().toStdString(),
+            "Luminacle 3   Remastered   Luminacle 3 Studio   December 2026");
 }
 
 }  // namespace
