@@ -85,6 +85,7 @@ TEST_F(Installed, LaysOutTheProgramItsReadOnlyDataAndTheDesktopFiles) {
        {"name.dat", "e_job.dat", "magic.dat", "aiko.dat", "item.dat", "f.dat", "my.dat", "1.wav"})
     EXPECT_TRUE(fs::exists(share() / "luminacle3/dat" / f)) << f;
   EXPECT_TRUE(fs::exists(share() / "luminacle3/cg/map.bmp"));
+  EXPECT_TRUE(fs::exists(share() / "luminacle3/locale/en/LC_MESSAGES/luminacle3.mo"));
   EXPECT_FALSE(fs::exists(share() / "luminacle3/dat/my.dat.bak"));
   for (const char* d : {"luminacle3", "luminacle3/dat", "luminacle3/cg"})
     EXPECT_EQ(fs::status(share() / d).permissions() & fs::perms::all,
