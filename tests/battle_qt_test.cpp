@@ -12,6 +12,7 @@
 #include "game/save.h"
 #include "platform/random.h"
 #include "support/qt_app.h"
+#include "support/game_window.h"
 #include "support/program_dir.h"
 #include "ui/lifecycle.h"
 #include "wiring/wiring.h"
@@ -19,12 +20,8 @@
 
 namespace {
 
-struct BattleWindow : ::testing::Test {
-  ProgramDir dir;
-  std::unique_ptr<app::QtHost> host;
-  platform::SeededRandom rng{11};
-  std::unique_ptr<ui::Game> game;
-  std::unique_ptr<app::Frontend> fe;
+struct BattleWindow : ::testing::Test, GameWindow {
+  BattleWindow() : GameWindow(11) {}
 
   void open() {
     qt();
@@ -39,12 +36,7 @@ struct BattleWindow : ::testing::Test {
     my.skill_lv[2] = 4;
     my.skill_lv[9] = 2;
     dir.write("dat/my.dat", game::serialize_save(my));
-    host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
-    game = std::make_unique<ui::Game>(*host, rng);
-    wiring::wire_game(*game);
-    fe = std::make_unique<app::Frontend>(*game);
-    host->attach(fe.get());
-    fe->dispatch([&] { ui::FormCreate(*game); });
+    start_game();
     fe->top()->show();
     QCoreApplication::processEvents();
   }

@@ -16,6 +16,7 @@
 #include "game/state.h"
 #include "i18n/language.h"
 #include "platform/random.h"
+#include "support/game_window.h"
 #include "support/program_dir.h"
 #include "support/qt_app.h"
 #include "text/cp932.h"
@@ -89,22 +90,8 @@ QString misfit(const ui::Component& c, const QString& shown) {
   }
 }
 
-struct English : ::testing::Test {
-  ProgramDir dir;
-  std::unique_ptr<app::QtHost> host;
-  platform::SeededRandom rng{1};
-  std::unique_ptr<ui::Game> game;
-  std::unique_ptr<app::Frontend> fe;
-
-  void SetUp() override {
-    qt();
-    host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
-    game = std::make_unique<ui::Game>(*host, rng);
-    wiring::wire_game(*game);
-    fe = std::make_unique<app::Frontend>(*game);
-    host->attach(fe.get());
-    fe->dispatch([&] { ui::FormCreate(*game); });
-  }
+struct English : ::testing::Test, GameWindow {
+  void SetUp() override { start_game(); }
   void TearDown() override {
     fe.reset();
     i18n::set_active(nullptr);

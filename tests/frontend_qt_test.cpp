@@ -12,6 +12,7 @@
 #include "game/save.h"
 #include "platform/random.h"
 #include "support/qt_app.h"
+#include "support/game_window.h"
 #include "support/program_dir.h"
 #include "ui/lifecycle.h"
 #include "ui/navigation.h"
@@ -19,22 +20,10 @@
 
 namespace {
 
-struct Window : ::testing::Test {
-  ProgramDir dir;
-  std::unique_ptr<app::QtHost> host;
-  platform::SeededRandom rng{1};
-  std::unique_ptr<ui::Game> game;
-  std::unique_ptr<app::Frontend> fe;
-
+struct Window : ::testing::Test, GameWindow {
   void open(const game::tmy& hero) {
-    qt();
     dir.write("dat/my.dat", game::serialize_save(hero));
-    host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
-    game = std::make_unique<ui::Game>(*host, rng);
-    wiring::wire_game(*game);
-    fe = std::make_unique<app::Frontend>(*game);
-    host->attach(fe.get());
-    fe->dispatch([&] { ui::FormCreate(*game); });
+    start_game();
     fe->top()->show();
     QCoreApplication::processEvents();
   }
