@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "app/frontend.h"
 #include "app/line_breaking.h"
@@ -108,12 +109,17 @@ struct English : ::testing::Test, GameWindow {
     int n = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
       const QString shown = show(texts[i]);
-      const QString m = misfit(*texts[i].c, shown);
+      QString m = misfit(*texts[i].c, shown);
+      // And every one of them is English.
+      if (m.isEmpty() && shown.contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{3400}-\\x{9fff}\\x{ff01}-\\x{ffef}]")))) {
+        m = QStringLiteral("is not translated");
+        japanese_fits[i] = true;
+      }
       if (m.isEmpty() || !japanese_fits[i]) continue;
       ++n;
       all += texts[i].c->name() + " (" + texts[i].what + "): \"" + shown.toStdString() + "\" " + m.toStdString() + "\n";
     }
-    EXPECT_EQ(n, 0) << n << " English texts do not fit:\n" << all;
+    EXPECT_EQ(n, 0) << n << " texts do not fit or are not English:\n" << all;
   }
 };
 
@@ -141,7 +147,7 @@ TEST_F(English, EveryTableTextFitsWhereTheGameShowsIt) {
       const game::tmagic& m = t.magic_table[(k - 1) * 10 + lv];
       if (m.name.empty()) continue;
       texts.push_back({&f.battle.w(k), m.name, "skill"});
-      texts.push_back({&f.w_name, std::string(game::skill_status_names[k]) + "\r【" + m.name + "】", "skill"});
+      texts.push_back({&f.w_name, std::string(game::skill_status_names[k]) + "\r" + cp932("【") + m.name + cp932("】"), "skill"});
       if (lv == 0)
         texts.push_back({&f.w_about,
                          cp932("精霊力：") + m.power + cp932("／消費Mp：") + m.mp_cost + "\r" +
