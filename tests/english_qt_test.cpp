@@ -233,3 +233,29 @@ TEST_F(English, TheMessageLineTypesTheTranslationInTheJapanesePace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every translation of the catalogue, its parts filled with long ones, fits the message line,
+// where the game types its messages.
+TEST_F(English, EveryTranslationFitsTheMessageLine) {
+  std::string why;
+  ASSERT_TRUE(i18n::use_language("en", LUMINACLE3_BUILD_DIR, why)) << why;
+  const ui::Component& line = game->form.moji_l;
+  std::string all;
+  int n = 0;
+  for (std::string t : i18n::active()->translations()) {
+    for (std::size_t at; (at = t.find('{')) != std::string::npos;) {
+      const std::size_t end = t.find('}', at);
+      if (end == std::string::npos) break;
+      t.replace(at, end + 1 - at, "Elizabeth");  // a long name (ten letters at most), or 9999
+    }
+    const QString m = misfit(line, QString::fromStdString(t).replace('\r', '\n'));
+    if (m.isEmpty()) continue;
+    ++n;
+    all += "\"" + t + "\" " + m.toStdString() + "\n";
+  }
+  EXPECT_EQ(n, 0) << n << " translations do not fit the message line:\n" << all;
+}
+
+}  // namespace

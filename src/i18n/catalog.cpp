@@ -228,6 +228,14 @@ std::string Catalog::lookup(std::string_view s, int depth) const {
   return std::string(s);
 }
 
+std::vector<std::string> Catalog::translations() const {
+  std::vector<std::string> out;
+  for (const auto& [id, str] : exact_) out.push_back(str);
+  for (const Pattern& p : patterns_) out.push_back(p.msgstr);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::string Catalog::translate(std::string_view utf8) const {
   if (exact_.empty() && patterns_.empty()) return std::string(utf8);
   std::string key(utf8);

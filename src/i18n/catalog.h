@@ -25,6 +25,8 @@ class Catalog {
   // is spelt out in Latin letters.
   std::string translate(std::string_view utf8) const;
   std::size_t size() const { return exact_.size() + patterns_.size(); }
+  // Every translation, as the catalogue holds it (a pattern's with its placeholders).
+  std::vector<std::string> translations() const;
 
  private:
   struct Pattern {
