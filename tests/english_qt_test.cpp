@@ -161,6 +161,13 @@ TEST_F(English, EveryTableTextFitsWhereTheGameShowsIt) {
     for (int j = 0; j < 26; ++j)
       texts.push_back({&f.e_state, cp932("▼:") + name + cp932("／") + t.job_table[j], "name and job"});
   }
+  // What the game writes at run time into its small labels, at their longest.
+  for (const char* a : game::ailment_labels) texts.push_back({&f.state_state, a, "ailment"});
+  texts.push_back({&f.moji_l2, cp932("寿命が0です＞Hp,精霊-1"), "warning"});
+  texts.push_back({&f.z_l, cp932("属性：陽9999 水9999 魔9999 天9999"), "elements"});
+  texts.push_back({&f.star_l, cp932("Star 99999個"), "stars"});
+  for (const char* area : {"ゆめの国", "よるの国", "太陽の国", "うちゅう", "天使の国", "闇の塔", "地球塔地下"})
+    texts.push_back({&f.d_state, cp932(area) + "\r" + cp932("残り距離：999km"), "area"});
   expect_all_fit(texts, [&](const Shown& s) {
     if (s.what != "enemy name") return app::Frontend::display(s.text);
     // On its target button, cut as the rules cut it.
