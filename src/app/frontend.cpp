@@ -263,12 +263,14 @@ void Frontend::apply(Component& c, Mirror& m) {
       w->setAccessibleName(accessible_name(c));
       w->update();
       break;
-    case Kind::button:
-      static_cast<QPushButton*>(w)->setText(caption_shown(c));
+    case Kind::button: {
+      const QString shown = caption_shown(c);
+      static_cast<QPushButton*>(w)->setText(shown);
       // A screen reader reads the caption on one line (the default), or the name of a button
       // without one.
-      w->setAccessibleName(accessible_name(c));
+      w->setAccessibleName(shown.simplified().isEmpty() ? accessible_name(c) : shown.simplified());
       break;
+    }
     case Kind::track_bar: {
       auto* s = static_cast<QSlider*>(w);
       QSignalBlocker block(s);
