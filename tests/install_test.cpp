@@ -96,6 +96,7 @@ TEST_F(Installed, LaysOutTheProgramItsReadOnlyDataAndTheDesktopFiles) {
        {"name.dat", "e_job.dat", "magic.dat", "aiko.dat", "item.dat", "f.dat", "my.dat", "1.wav"})
     EXPECT_TRUE(fs::exists(share() / "luminacle3/dat" / f)) << f;
   EXPECT_TRUE(fs::exists(share() / "luminacle3/cg/map.bmp"));
+  EXPECT_TRUE(fs::exists(share() / "luminacle3/locale/en/LC_MESSAGES/luminacle3.mo"));
   EXPECT_FALSE(fs::exists(share() / "luminacle3/dat/my.dat.bak"));
   // Read-only to players by ownership, with the usual modes: the folders 0755, the files 0644.
   const auto dir_mode = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

@@ -120,6 +120,9 @@ TEST(Program, FlagsWorkWithoutADisplayAndAWrongOneStopsBeforeAnythingIsTouched) 
                                                                 {"--headless=yes"},
                                                                 {"--zoom", "5"},
                                                                 {"--zoom", "0"},
+                                                                {"--lang"},
+                                                                {"--lang", "EN"},
+                                                                {"--lang", "english"},
                                                                 {"--import"},
                                                                 {"--import", "a", "--check-data", "b"},
                                                                 {"extra"}}) {
@@ -133,6 +136,27 @@ TEST(Program, FlagsWorkWithoutADisplayAndAWrongOneStopsBeforeAnythingIsTouched) 
   EXPECT_EQ(finish(c, &out, &err), 2);
   EXPECT_NE(err.find("none.txt"), std::string::npos) << err;
   EXPECT_EQ(dir.read("dat/my.dat"), save);
+}
+
+// --lang shows a headless run in another language: its transcript records what was shown. A
+// language without its catalogue is Japanese, said on standard error.
+TEST(Program, TheLanguageFlagShowsAHeadlessRunInEnglish) {
+  ProgramDir dir;
+  std::filesystem::copy(std::string(LUMINACLE3_BUILD_DIR) + "/locale", dir.path() + "/locale",
+                        std::filesystem::copy_options::recursive);
+  dir.write("inn.txt", "click Button1\nclick Button14\nclick Button19\nclick Button29\n");
+  std::string out, err;
+  Child c = spawn(dir, {"--headless", "--seed", "1", "--lang", "en", "--input", dir.path() + "/inn.txt",
+                        "--transcript", "-"});
+  EXPECT_EQ(finish(c, &out, &err), 0) << err;
+  EXPECT_NE(out.find("\"text\":\"Hp fully restored\\rMp fully restored\""), std::string::npos) << out;
+  EXPECT_TRUE(err.empty()) << err;
+  dir.remove("dat/my.dat");
+  c = spawn(dir, {"--headless", "--seed", "1", "--lang", "fr", "--input", dir.path() + "/inn.txt", "--transcript", "-"});
+  EXPECT_EQ(finish(c, &out, &err), 0) << err;
+  EXPECT_EQ(out.find("Hp fully restored"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"text\":\"Hp"), std::string::npos) << out;
+  EXPECT_NE(err.find("no catalogue for the language \"fr\""), std::string::npos) << err;
 }
 
 TEST(Program, AScriptLineThatDoesNotParseStopsTheStartNamingFileAndLine) {

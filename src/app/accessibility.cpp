@@ -24,7 +24,7 @@ constexpr PlayerName player_names[] = {
 // Where each battle slot stands in the picture (the target box is laid out the same way).
 const char* const slot_places[] = {"左上", "右上", "左下", "右下"};
 
-QString one_line(const std::string& cp932) { return Frontend::decode(cp932).simplified(); }
+QString one_line(const std::string& cp932) { return Frontend::display(cp932).simplified(); }
 
 // Whether a panel or button above covers the middle of what is drawn on a box.
 bool covered(ui::Form& f, const Component& c) {
@@ -48,7 +48,7 @@ QString accessible_name(const Component& c) {
   QString name = one_line(c.caption());
   if (!name.isEmpty()) return name;
   for (const PlayerName& p : player_names)
-    if (c.name() == p.component) return QString::fromUtf8(p.name);
+    if (c.name() == p.component) return Frontend::own(p.name);
   return name;
 }
 
@@ -72,7 +72,7 @@ const Component* price_of(const Component& button) {
 }
 
 QString LabelProxy::name() const {
-  if (&c != &fe.game().form.cg) return one_line(c.caption());
+  if (&c != &fe.game().form.cg) return fe.caption_shown(c).simplified();
   // The battle picture: who stands where, with their HP, as the status labels show them.
   ui::Game& g = fe.game();
   const auto labels = g.form.enemy_labels();
@@ -81,11 +81,11 @@ QString LabelProxy::name() const {
     const game::tenemy& e = g.units[s];
     if (!labels[s - 1]->visible() || e.e_hp < 1) continue;
     who << QStringLiteral("%1 %2 Hp %3/%4")
-               .arg(QString::fromUtf8(slot_places[s - 1]), one_line(e.e_name))
+               .arg(Frontend::own(slot_places[s - 1]), one_line(e.e_name))
                .arg(e.e_hp)
                .arg(e.e_max_hp);
   }
-  return who.isEmpty() ? QString() : accessible_name(c) + QStringLiteral("：") + who.join(QStringLiteral("、"));
+  return who.isEmpty() ? QString() : accessible_name(c) + Frontend::own("：") + who.join(Frontend::own("、"));
 }
 
 QAccessible::Role LabelProxy::role() const {
@@ -256,7 +256,7 @@ void Frontend::announce_news() {
   for (std::size_t i = 0; i < cue_shown_.size(); ++i) {
     const bool shown = script::on_screen(*cues[i].first);
     if (shown && !cue_shown_[i])
-      announce(QString::fromUtf8(cues[i].second) + QStringLiteral("：") + accessible_name(*cues[i].first));
+      announce(Frontend::own(cues[i].second) + own("：") + accessible_name(*cues[i].first));
     cue_shown_[i] = shown;
   }
   if (typing_.empty() || game_.form.moji_l.caption() != typing_) return;

@@ -35,6 +35,7 @@
 #include "platform/files.h"
 #include "app/warm_start.h"
 #include "game/backups.h"
+#include "i18n/language.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/settings.h"
@@ -253,6 +254,13 @@ int run_check(const std::string& dir) {
   return c.problems.empty() ? 0 : 1;
 }
 
+// Shows the game in a language; without its catalogue, in Japanese, said on standard error.
+void show_language(const std::string& code, const std::string& dir) {
+  std::string why;
+  if (!i18n::use_language(code, dir, why))
+    std::fprintf(stderr, "luminacle3: %s; the game is shown in Japanese\n", why.c_str());
+}
+
 int run_headless(const Options& o, std::unique_ptr<script::Source> source, const char* argv0) {
   // Text on the battle picture is drawn with real fonts, so Qt's painting needs its GUI
   // application; without a display it draws offscreen.
@@ -269,6 +277,8 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   QGuiApplication qapp(qt_argc, qt_argv);
   script::HeadlessOptions h;
   h.program_dir = program_dir(argv0);
+  // A headless run is a record for a seed and a script: the desktop's locale does not change it.
+  show_language(o.lang.empty() ? "ja" : o.lang, h.program_dir);
   h.seed = o.seed ? *o.seed : platform::clock_seed();
   h.transcript = o.transcript;
   h.record = o.record;
@@ -277,7 +287,7 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   return script::run_headless(h, *source);
 }
 
-// The player's settings outside the save (the zoom); empty when there is no folder for them.
+// The player's settings outside the save (the zoom, the language); empty when there is no folder for them.
 std::string settings_path() {
   const std::string dir = platform::user_config_dir(platform::process_env());
   return dir.empty() ? dir : dir + "/settings.ini";
@@ -348,6 +358,10 @@ int run(int argc, char** argv) {
   retry_when_backlogged(recorder.output(), &qapp);
 
   const std::string dir = program_dir(argv[0]);
+  const std::string settings_file = settings_path();
+  platform::Settings settings = settings_file.empty() ? platform::Settings{} : platform::load_settings(settings_file);
+  show_language(i18n::pick_language(o.lang, settings.value("window", "lang").value_or(""), [](const char* n) { return std::getenv(n); }),
+                dir);
   WarmStart warm(dir);  // pictures, fonts and the session bus, while the widgets are made
   QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), &transcript);
   transcript.set_clock([&host] { return host.now_ms(); });
@@ -360,8 +374,6 @@ int run(int argc, char** argv) {
   Driver driver(fe, transcript, source.get(), recorder.is_open() ? &recorder : nullptr);
   host.attach(&driver);
 
-  const std::string settings_file = settings_path();
-  platform::Settings settings = settings_file.empty() ? platform::Settings{} : platform::load_settings(settings_file);
   const int wanted_zoom = o.zoom ? *o.zoom : settings.integer("window", "zoom", 1, 4, 1);
   fe.set_zoom(wanted_zoom);
   Fullscreen fullscreen(fe);

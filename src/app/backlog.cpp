@@ -14,10 +14,10 @@ void Frontend::make_backlog_button(QWidget* help) {
   // made with the page's own widgets (a caption wakes Qt's accessibility, which is for the
   // window on screen).
   if (backlog_button_) return;
-  auto* b = new QPushButton(QStringLiteral("メッセージ履歴"), help);
+  auto* b = new QPushButton(own("メッセージ履歴"), help);
   b->setFocusPolicy(Qt::TabFocus);
   b->setObjectName(QStringLiteral("backlog_button"));
-  b->setToolTip(QStringLiteral("これまでのメッセージ（L キー）"));
+  b->setToolTip(own("これまでのメッセージ（L キー）"));
   QObject::connect(b, &QPushButton::clicked, this, [this] { show_backlog(); });
   b->setGeometry(zoomed(QRect(516, 12, 100, 25), zoom_));
   b->setFont(font_for(platform::Font{"", 12, false, false}, zoom_));
@@ -29,6 +29,7 @@ void Frontend::message_started(const std::string& cp932) {
   backlog_.push_back(cp932);
   while (backlog_.size() > kBacklogSize) backlog_.pop_front();
   typing_ = cp932;
+  message_ = cp932;
   announce_news();
 }
 
@@ -36,15 +37,15 @@ void Frontend::show_backlog() {
   if (busy_) return;
   show_current();
   QDialog box(top_);
-  box.setWindowTitle(QStringLiteral("これまでのメッセージ"));
+  box.setWindowTitle(own("これまでのメッセージ"));
   auto* layout = new QVBoxLayout(&box);
   auto* view = new QPlainTextEdit(&box);
   view->setReadOnly(true);
   view->setObjectName(QStringLiteral("backlog"));
-  view->setAccessibleName(QStringLiteral("これまでのメッセージ"));
+  view->setAccessibleName(own("これまでのメッセージ"));
   view->setFont(font_for(platform::Font{"", 14, false, false}, zoom_));
   QStringList lines;
-  for (const std::string& m : backlog_) lines << decode(m).replace('\n', ' ');
+  for (const std::string& m : backlog_) lines << display(m).replace('\n', ' ');
   view->setPlainText(lines.join('\n'));
   view->moveCursor(QTextCursor::End);
   layout->addWidget(view);

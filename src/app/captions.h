@@ -3,10 +3,12 @@
 // in the game's language. One place, so that a translation changes them all.
 #include <QString>
 
+#include "app/frontend.h"
+
 namespace app::captions {
 
-inline QString yes() { return QStringLiteral("はい"); }
-inline QString no() { return QStringLiteral("いいえ"); }
-inline QString close() { return QStringLiteral("閉じる"); }
+inline QString yes() { return Frontend::own("はい"); }
+inline QString no() { return Frontend::own("いいえ"); }
+inline QString close() { return Frontend::own("閉じる"); }
 
 }  // namespace app::captions

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QSlider>
 #include <QTimer>
 #include <QWindow>
@@ -10,6 +11,7 @@
 
 #include "app/accessibility.h"
 #include "app/widgets.h"
+#include "i18n/language.h"
 #include "text/cp932.h"
 
 namespace app {
@@ -38,16 +40,53 @@ Frontend::~Frontend() { delete top_; }
 
 QWidget* Frontend::top() const { return top_; }
 
-QString Frontend::decode(const std::string& cp932) {
-  QString s = QString::fromStdString(text::to_utf8(cp932));
+namespace {
+QString lines(QString s) {
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace('\r', '\n');
   return s;
 }
+}  // namespace
+
+QString Frontend::decode(const std::string& cp932) { return lines(QString::fromStdString(text::to_utf8(cp932))); }
+
+QString Frontend::display(const std::string& cp932) {
+  return i18n::active() ? lines(QString::fromStdString(i18n::shown(cp932))) : decode(cp932);
+}
+
+QString Frontend::own(const char* utf8) {
+  const i18n::Catalog* c = i18n::active();
+  return QString::fromStdString(c ? c->translate(utf8) : std::string(utf8));
+}
+
+QString Frontend::caption_shown(const ui::Component& c) const {
+  const std::string& cap = c.caption();
+  if (!i18n::active()) return decode(cap);
+  if (&c == &game_.form.moji_l) {
+    if (cap.size() >= message_.size() || message_.compare(0, cap.size(), cap) != 0) return display(cap);
+    return lines(QString::fromStdString(i18n::typed_share(i18n::shown(message_), cap.size(), message_.size())));
+  }
+  // A target button shows an enemy's name, cut to 8 bytes and ".." when it is long, as the
+  // button is narrow: the translated name is cut the same way, to whole characters that fit.
+  for (int s = 1; s <= 4; ++s) {
+    const std::string& name = game_.units[s].e_name;
+    if (&c != &game_.form.battle.e(s) || name.empty()) continue;
+    const bool cut = cap.size() > 2 && cap.ends_with("..") && name.starts_with(cap.substr(0, cap.size() - 2));
+    if (cap != name && !cut) break;
+    QString shown = QString::fromStdString(i18n::shown_name(name));
+    const QFontMetrics fm(font_for(c.font()));
+    const int room = c.width() - 6;
+    if (fm.horizontalAdvance(shown) <= room) return shown;
+    while (shown.size() > 1 && fm.horizontalAdvance(shown + QStringLiteral("..")) > room) shown.chop(1);
+    return shown + QStringLiteral("..");
+  }
+  return display(cap);
+}
 
 QFont Frontend::font_for(const platform::Font& f, int zoom) {
   static std::unordered_map<std::string, QFont> cache;
-  std::string key = f.face + '|' + std::to_string(f.px * zoom) + (f.bold ? "b" : "") + (f.italic ? "i" : "");
+  std::string key = f.face + '|' + std::to_string(f.px * zoom) + (f.bold ? "b" : "") + (f.italic ? "i" : "") +
+                    (i18n::active() ? "L" : "");
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   QFont font = make_font(f, zoom);
@@ -56,11 +95,14 @@ QFont Frontend::font_for(const platform::Font& f, int zoom) {
 }
 
 QFont Frontend::make_font(const platform::Font& f, int zoom) {
-  // The IPA fonts stand in for the Windows fonts the game was laid out with.
+  // The IPA fonts stand in for the Windows fonts the game was laid out with; Latin text in
+  // another language is shown in a Latin font of the same kind, the IPA fonts behind it.
   const QString family = QString::fromLatin1(platform::font_family(f));
   QFont font;
-  font.setFamilies({family, QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                    QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
+  QStringList families{family, QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                       QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
+  if (i18n::active()) families.prepend(QString::fromLatin1(platform::latin_font_family(f)));
+  font.setFamilies(families);
   font.setPixelSize(f.px * zoom);
   font.setBold(f.bold);
   font.setItalic(f.italic);
@@ -206,7 +248,7 @@ void Frontend::apply(Component& c, Mirror& m) {
   QWidget* w = m.widget;
   if (!w) return;
   if (c.kind() == Kind::window) {
-    w->setWindowTitle(decode(c.caption()));
+    w->setWindowTitle(display(c.caption()));
     w->update();
     return;
   }
@@ -221,7 +263,7 @@ void Frontend::apply(Component& c, Mirror& m) {
   pal.setColor(QPalette::Text, qcolor(c.font_color()));
   pal.setColor(QPalette::Base, qcolor(c.color()));
   w->setPalette(pal);
-  w->setToolTip(decode(c.tooltip()));
+  w->setToolTip(display(c.tooltip()));
   {
     // A list's rows lie on its viewport, which has a pointer of its own.
     QWidget* pointed = c.kind() == Kind::list_box ? static_cast<QListWidget*>(w)->viewport() : w;
@@ -232,16 +274,18 @@ void Frontend::apply(Component& c, Mirror& m) {
       w->setAccessibleName(accessible_name(c));
       w->update();
       break;
-    case Kind::button:
-      static_cast<QPushButton*>(w)->setText(decode(c.caption()));
+    case Kind::button: {
+      const QString shown = caption_shown(c);
+      static_cast<QPushButton*>(w)->setText(shown);
       // A screen reader reads the caption on one line (the default), or the name of a button
       // without one.
-      w->setAccessibleName(accessible_name(c));
+      w->setAccessibleName(shown.simplified().isEmpty() ? accessible_name(c) : shown.simplified());
       break;
+    }
     case Kind::track_bar: {
       auto* s = static_cast<QSlider*>(w);
       QSignalBlocker block(s);
-      s->setAccessibleName(QStringLiteral("文字スピード"));
+      s->setAccessibleName(own("文字スピード"));
       s->setRange(c.min(), c.max());
       s->setValue(c.position());
       break;
@@ -252,11 +296,11 @@ void Frontend::apply(Component& c, Mirror& m) {
       QSignalBlocker block(l);
       if (l->count() != static_cast<int>(c.items().size()) || [&] {
             for (int i = 0; i < l->count(); ++i)
-              if (l->item(i)->text() != decode(c.items()[i])) return true;
+              if (l->item(i)->text() != display(c.items()[i])) return true;
             return false;
           }()) {
         l->clear();
-        for (const auto& item : c.items()) l->addItem(decode(item));
+        for (const auto& item : c.items()) l->addItem(display(item));
       }
       l->setCurrentRow(c.item_index());
       l->doItemsLayout();  // the rows' height follows the zoom

@@ -56,6 +56,14 @@ class Frontend : public QObject {
   // The same, made anew (for any thread; font_for keeps them for the window's).
   static QFont make_font(const platform::Font& f, int zoom = 1);
   static QString decode(const std::string& cp932);
+  // A game text as the player reads it: decoded, and translated when the game is shown in
+  // another language than Japanese (see src/i18n).
+  static QString display(const std::string& cp932);
+  // A text of the front end's own (UTF-8), in the language shown.
+  static QString own(const char* utf8);
+  // A component's caption as shown; the message line shows the translation of the message
+  // being typed in the share the rules have typed of the original.
+  QString caption_shown(const ui::Component& c) const;
 
   // The whole window at 1 to 4 times its size: pictures pixel for pixel, text drawn at the
   // zoomed size. Components keep the game's own coordinates.
@@ -142,6 +150,7 @@ class Frontend : public QObject {
   int zoom_ = 1;
   std::deque<std::string> backlog_;
   std::string typing_;  // the message being typed, until it is whole on the message line
+  std::string message_;  // the last message started
   std::unordered_map<const ui::Component*, LabelProxy*> label_proxies_;
   QWidget* backlog_button_ = nullptr;
   bool ring_ = false;

@@ -60,11 +60,10 @@ QStringList label_lines(const QString& text, const GameText& fm, int width, bool
     const std::vector<bool> may_break = breaks_after(para);
     int start = 0;
     while (start < para.size()) {
-      int x = 0, brk = -1, i = start;
+      int brk = -1, i = start;
       for (; i < para.size(); ++i) {
-        int adv = fm.advance(para[i]);
-        if (x + adv > width && i > start) break;
-        x += adv;
+        // The line as drawn, kerning and all (Latin text is narrower than its letters' sum).
+        if (fm.width(para.mid(start, i - start + 1)) > width && i > start) break;
         const bool next_ok = i + 1 >= para.size() || !no_line_start(para[i + 1]);
         if (next_ok && !no_line_end(para[i]) &&
             (para[i] == ' ' || may_break[i]))

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "i18n/language.h"
+
 namespace app {
 
 namespace {
@@ -29,6 +31,10 @@ std::string usage_text() {
          "                     Ctrl+minus change it while playing; never beyond the screen)\n"
          "  --fullscreen       start on the whole screen, at the largest zoom that fits\n"
          "                     (F11 switches between it and the window)\n"
+         "  --lang CODE        show the game in the language CODE for this run (en: English,\n"
+         "                     ja: Japanese, the original), instead of settings.ini's lang\n"
+         "                     or the environment's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG);\n"
+         "                     a headless run follows only this flag\n"
          "  --import FILE      take the save FILE (an original my.dat) in as the save and\n"
          "                     exit; the save it replaces is kept as a backup\n"
          "  --check-data DIR   read the tables, the save and the pictures of the data folder\n"
@@ -123,6 +129,12 @@ ParsedOptions parse_options(int argc, const char* const* argv,
       if (ok) o.zoom = z[0] - '0';
     } else if (arg == "--fullscreen") {
       ok = flag(o.fullscreen);
+    } else if (arg == "--lang") {
+      ok = take(o.lang);
+      if (ok && !i18n::valid_language(o.lang)) {
+        p.error = "--lang takes a language code such as en or ja, not " + o.lang;
+        ok = false;
+      }
     } else if (arg == "--headless") {
       ok = flag(o.headless);
     } else if (arg == "--help" || arg == "-h") {

@@ -17,6 +17,7 @@ struct Options {
   std::string check_data;   // --check-data: check this data folder and exit
   std::optional<int> zoom;  // --zoom: 1 to 4, instead of the remembered one
   bool fullscreen = false;  // --fullscreen: start on the whole screen
+  std::string lang;         // --lang: the language shown ("en", "ja"), instead of the remembered one
   bool help = false;
   bool version = false;
 };

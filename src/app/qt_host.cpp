@@ -9,7 +9,6 @@
 #include "app/captions.h"
 #include "app/driver.h"
 #include "app/frontend.h"
-#include "text/cp932.h"
 
 namespace app {
 
@@ -71,8 +70,7 @@ bool QtHost::confirm(const std::string& text) {
   bool yes = false;
   // While the window waits to close, every question gets the answer that changes nothing.
   if (!closing()) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("ルミナクル３"),
-                    QString::fromStdString(text::to_utf8(text)).replace('\r', '\n'),
+    QMessageBox box(QMessageBox::Question, Frontend::own("ルミナクル３"), Frontend::display(text),
                     QMessageBox::Yes | QMessageBox::No, window());
     box.button(QMessageBox::Yes)->setText(captions::yes());
     box.button(QMessageBox::No)->setText(captions::no());
@@ -91,8 +89,7 @@ void QtHost::error(const std::string& text) {
     note(text);
     return;
   }
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("ルミナクル３"),
-                  QString::fromStdString(text::to_utf8(text)).replace('\r', '\n'), QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Critical, Frontend::own("ルミナクル３"), Frontend::display(text), QMessageBox::Ok,
                   window());
   show_box(box);
 }

@@ -21,7 +21,7 @@ QRect label_rect(const Component& c) {
   if (c.width() > 0 && c.height() > 0) return rect_of(c);
   const GameText text(c.font());
   int w = 0;
-  QStringList lines = label_lines(Frontend::decode(c.caption()), text, 0, false);
+  QStringList lines = label_lines(Frontend::display(c.caption()), text, 0, false);
   for (const QString& l : lines) w = std::max(w, text.width(l));
   return QRect(c.left(), c.top(), w + 1, static_cast<int>(lines.size()) * line_height(c.font()) + 2);
 }
@@ -63,7 +63,7 @@ void Surface::paintEvent(QPaintEvent* e) {
     if (!e->region().intersects(zoomed(r, z))) continue;
     switch (ch->kind()) {
       case Kind::label:
-        paint_label(p, *ch, r, z);
+        paint_label(p, *ch, r, z, fe_.caption_shown(*ch));
         break;
       case Kind::picture:
         paint_picture(p, *ch, r);
@@ -101,7 +101,7 @@ void Surface::paint_frame(QPainter& p, int z) {
   const int mid = text.height() / 2;
   fill_frame(p, QRect(0, mid, c_.width(), c_.height() - mid), Qt::black);
   if (!c_.caption().empty()) {
-    const QString cap = Frontend::decode(c_.caption());
+    const QString cap = Frontend::display(c_.caption());
     const GameText zoomed_text(c_.font(), z);
     p.save();
     p.resetTransform();
@@ -114,7 +114,7 @@ void Surface::paint_frame(QPainter& p, int z) {
   }
 }
 
-void Surface::paint_label(QPainter& p, const Component& c, const QRect& r, int z) {
+void Surface::paint_label(QPainter& p, const Component& c, const QRect& r, int z, const QString& shown) {
   if (!c.transparent()) p.fillRect(r, qcolor(c.color()));
   const GameText layout(c.font());
   const GameText text(c.font(), z);
@@ -125,7 +125,7 @@ void Surface::paint_label(QPainter& p, const Component& c, const QRect& r, int z
   p.setClipRect(zr, Qt::IntersectClip);
   const int step = line_height(c.font());
   int y = r.top();
-  for (const QString& line : label_lines(Frontend::decode(c.caption()), layout, r.width(), c.wrap())) {
+  for (const QString& line : label_lines(shown, layout, r.width(), c.wrap())) {
     if (y >= r.bottom() + 1) break;
     const int w = text.width(line);
     const int x = c.align() == platform::Align::center  ? zr.left() + (zr.width() - w) / 2

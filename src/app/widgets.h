@@ -58,7 +58,7 @@ class Surface : public QWidget {
 
  private:
   void paint_frame(QPainter& p, int zoom);
-  static void paint_label(QPainter& p, const Component& c, const QRect& r, int zoom);
+  static void paint_label(QPainter& p, const Component& c, const QRect& r, int zoom, const QString& shown);
   static void paint_picture(QPainter& p, const Component& c, const QRect& r);
   static void paint_gauge(QPainter& p, const Component& c, const QRect& r);
   static void paint_shape(QPainter& p, const Component& c, const QRect& r);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include "i18n/language.h"
 #include "platform/canvas.h"
 
 namespace platform {
@@ -12,12 +13,15 @@ void Canvas::draw_text(int x, int y, const std::string& utf8, Color color, const
                        bool bold) {
   if (image_.isNull() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   QPainter p(&image_);
-  QFont font(QString::fromUtf8(family));
+  // In another language the text is translated, in a Latin font of the same kind.
+  const i18n::Catalog* tr = i18n::active();
+  QFont font(tr ? QStringList{QStringLiteral("Liberation Sans"), QString::fromUtf8(family)}
+                : QStringList{QString::fromUtf8(family)});
   font.setPixelSize(px);
   font.setBold(bold);
   p.setFont(font);
   p.setPen(QColor(color.r, color.g, color.b));
-  p.drawText(QRect(x, y, width() + 1000, px * 2), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(utf8));
+  p.drawText(QRect(x, y, width() + 1000, px * 2), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(tr ? tr->translate(utf8) : utf8));
   changed();
 }
 

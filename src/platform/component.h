@@ -28,6 +28,8 @@ const char* font_family(const Font& f);
 // draw them as narrow as half-width ones: those are drawn from the fixed face of the same design,
 // named here. Empty for a fixed face, whose full-width forms are full width already.
 std::string full_width_face(const Font& f);
+// The Latin font of the same kind, for the game shown in a language written in Latin letters.
+const char* latin_font_family(const Font& f);
 
 // One named component of the window, with the properties the rules read and write. Plain data:
 // the front end mirrors it into a real widget, comparing `revision` to see what changed.

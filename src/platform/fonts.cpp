@@ -15,4 +15,11 @@ std::string full_width_face(const Font& f) {
   return "ＭＳ ゴシック";
 }
 
+const char* latin_font_family(const Font& f) {
+  // Proportional even for the fixed-width gothic: Latin letters in a fixed width would take half
+  // as much room again, and the layout is the Japanese one.
+  if (f.face == "ＭＳ 明朝" || f.face == "ＭＳ Ｐ明朝") return "Liberation Serif";
+  return "Liberation Sans";
+}
+
 }  // namespace platform

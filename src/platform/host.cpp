@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "text/cp932.h"
+#include "i18n/language.h"
 
 namespace platform {
 
 void Host::note(const std::string& text) {
-  std::string line = text::to_utf8(text);
+  std::string line = i18n::shown(text);  // in the language shown
   for (char& c : line)
     if (c == '\r') c = ' ';
   std::fprintf(stderr, "luminacle3: %s\n", line.c_str());

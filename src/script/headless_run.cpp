@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "i18n/language.h"
 #include "platform/host.h"
 #include "platform/random.h"
 #include "script/aim.h"
@@ -38,7 +39,7 @@ class Run final : public platform::Host {
   void sleep_until(std::int64_t t) override { clock_ = std::max(clock_, t); }
   bool confirm(const std::string& text) override;
   void error(const std::string& text) override {
-    std::fprintf(err_, "luminacle3: %s\n", text::to_utf8(text).c_str());
+    std::fprintf(err_, "luminacle3: %s\n", i18n::shown(text).c_str());
     std::fflush(err_);
     transcript_.error(text);
   }
@@ -229,7 +230,7 @@ int Run::play() {
     }
   } catch (const Unanswered& q) {
     std::fprintf(err_, "luminacle3: the question \"%s\" has no answer in the input\n",
-                 text::to_utf8(q.question).c_str());
+                 i18n::shown(q.question).c_str());
     std::fflush(err_);
     return kUnanswered;
   }

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "i18n/language.h"
 #include "script/screen.h"
 #include "text/cp932.h"
 
@@ -109,13 +110,25 @@ QJsonObject snapshot(ui::Game& g) {
   o["sel_item"] = g.sel_item;
   QJsonArray visible;
   QJsonObject captions;
+  // In another language, also what the player reads: the captions of every component on
+  // screen, box titles and list rows included, translated (a Japanese run's snapshot is as
+  // it always was).
+  const bool translated = i18n::active() != nullptr;
+  QJsonObject shown;
   for (ui::Component* c : shown_components(g.form)) {
     const QString name = QString::fromStdString(c->name());
     visible.append(name);
     if (c->kind() == platform::Kind::label || c->kind() == platform::Kind::button) captions[name] = utf8(c->caption());
+    if (!translated) continue;
+    if (!c->caption().empty()) shown[name] = QString::fromStdString(i18n::shown(c->caption()));
+    for (int s = 1; s <= 4; ++s)  // a target button: its enemy's name, whole (the window cuts it to fit)
+      if (c == &g.form.battle.e(s)) shown[name] = QString::fromStdString(i18n::shown_name(g.units[s].e_name));
+    for (std::size_t i = 0; i < c->items().size(); ++i)
+      shown[name + '.' + QString::number(i)] = QString::fromStdString(i18n::shown(c->items()[i]));
   }
   o["visible"] = visible;
   o["captions"] = captions;
+  if (translated) o["shown"] = shown;
   return o;
 }
 

@@ -2,12 +2,15 @@
 
 #include <QJsonDocument>
 
+#include "i18n/language.h"
 #include "text/cp932.h"
 
 namespace script {
 
 namespace {
 QString utf8(const std::string& cp932) { return QString::fromStdString(text::to_utf8(cp932)); }
+// What the player read: translated when the game is shown in another language.
+QString shown(const std::string& cp932) { return QString::fromStdString(i18n::shown(cp932)); }
 }  // namespace
 
 void Transcript::write(QJsonObject o) {
@@ -18,14 +21,14 @@ void Transcript::write(QJsonObject o) {
   out_.write(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
-void Transcript::text(const std::string& s) { write({{"text", utf8(s)}}); }
+void Transcript::text(const std::string& s) { write({{"text", shown(s)}}); }
 void Transcript::sound(const std::string& f) { write({{"sound", utf8(f)}}); }
 void Transcript::input(const std::string& line) { write({{"input", QString::fromUtf8(line)}}); }
 void Transcript::refused(const std::string& line, const std::string& why) {
   write({{"refused", QString::fromUtf8(line)}, {"why", QString::fromUtf8(why)}});
 }
-void Transcript::question(const std::string& s) { write({{"question", utf8(s)}}); }
-void Transcript::error(const std::string& s) { write({{"error", utf8(s)}}); }
+void Transcript::question(const std::string& s) { write({{"question", shown(s)}}); }
+void Transcript::error(const std::string& s) { write({{"error", shown(s)}}); }
 void Transcript::draw(int n, int result) { write({{"draw", n}, {"result", result}}); }
 void Transcript::snapshot(const QJsonObject& state) { write({{"snapshot", state}}); }
 void Transcript::idle() { write({{"idle", true}}); }

@@ -1,5 +1,5 @@
-// The test binary's surroundings: no screen, no sound card, a home of its own, and the font and
-// windowing libraries' process-long caches not counted as leaks.
+// The test binary's surroundings: no screen, no sound card, a home of its own, Japanese, and the
+// font and windowing libraries' process-long caches not counted as leaks.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +18,10 @@ struct Environment {
   Environment() {
     setenv("QT_QPA_PLATFORM", offscreen_platform().c_str(), 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The game in Japanese, its own language, whatever the machine's locale says (a locale of
+    // English would show the windowed runs in English).
+    for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(v);
+    setenv("LANG", "C.UTF-8", 1);
     // A save or a setting that goes to the player's folders must never reach the real ones.
     std::string tmpl = (std::filesystem::temp_directory_path() / "luminacle3-home-XXXXXX").string();
     if (::mkdtemp(tmpl.data())) {

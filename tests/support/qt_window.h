@@ -25,8 +25,14 @@ struct QtWindow {
   std::unique_ptr<app::Frontend> fe;
 
   void open(const game::tmy& my, int zoom = 1) {
-    qt();
     dir.write("dat/my.dat", game::serialize_save(my));
+    start_game(zoom);
+    fe->top()->show();
+    QCoreApplication::processEvents();
+  }
+  // Makes the window on the save dat/ holds (if any) and runs the game's start, not yet shown.
+  void start_game(int zoom = 1) {
+    qt();
     host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
     game = std::make_unique<ui::Game>(*host, rng);
     wiring::wire_game(*game);
@@ -34,8 +40,6 @@ struct QtWindow {
     host->attach(fe.get());
     fe->set_zoom(zoom);
     fe->dispatch([&] { ui::FormCreate(*game); });
-    fe->top()->show();
-    QCoreApplication::processEvents();
   }
   void close() {
     fe.reset();
