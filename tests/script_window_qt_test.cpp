@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +121,26 @@ TEST_F(LiveWindow, ATickThatFallsDueDuringAHandlerFiresOnceWhenItReturns) {
   t.start();
   while (t.elapsed() < 250 && game->my.play_ticks == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   EXPECT_EQ(game->my.play_ticks, before + 1) << "the tick that came due fires when the handler returns";
+}
+
+TEST_F(LiveWindow, AClickDuringAHandlerWaitsForItAndThenCounts) {
+  open();
+  // As the window system sends it: to the window, which hands it to the widget under the mouse.
+  QWindow* win = fe->top()->windowHandle();
+  ASSERT_NE(win, nullptr);
+  const QPointF at = centre(game->form.Button39);
+  bool shown_during = true;
+  fe->dispatch([&] {
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      QCoreApplication::postEvent(
+          win, new QMouseEvent(type, at, at, win->mapToGlobal(at), Qt::LeftButton,
+                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    host->sleep(100);
+    shown_during = game->form.map_box.visible();
+  });
+  EXPECT_FALSE(shown_during) << "the click ran inside the handler";
+  for (int i = 0; i < 5 && !game->form.map_box.visible(); ++i) QCoreApplication::processEvents();
+  EXPECT_TRUE(game->form.map_box.visible()) << "the click was lost";
 }
 
 // --- The built program --------------------------------------------------------------------

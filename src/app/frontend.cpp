@@ -338,7 +338,49 @@ bool Frontend::eventFilter(QObject* watched, QEvent* event) {
     sync();
     return false;
   }
+  if (pumping_ && hold_input(watched, event)) return true;
   return key_event(watched, event);
+}
+
+void Frontend::pump() {
+  // The window system's close is input to Qt, so Qt's own way of holding input
+  // (ExcludeUserInputEvents) would hold the close box until the handler returns.
+  const bool outer = !pumping_;
+  pumping_ = true;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (outer) pumping_ = false;
+}
+
+bool Frontend::hold_input(QObject* watched, QEvent* event) {
+  // Held where the window system delivers it, before any widget sees it.
+  if (!watched->isWindowType()) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::Enter:
+    case QEvent::Leave:
+      held_input_.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
+      return true;
+    default:
+      return false;
+  }
 }
 
 void Frontend::dispatch(const std::function<void()>& handler, bool input) {
@@ -347,12 +389,18 @@ void Frontend::dispatch(const std::function<void()>& handler, bool input) {
   handler();
   busy_ = false;
   sync();
+  auto held = std::move(held_input_);
+  held_input_.clear();
   if (close_pending_) {
+    // The window closes: the input that waited for the handler starts nothing more.
     close_pending_ = false;
     // The state to save is the handler's end: no timer tick comes in between.
     closing_ = false;
     pending_timers_.clear();
     QTimer::singleShot(0, top_, [this] { top_->close(); });
+  } else {
+    for (auto& [to, e] : held)
+      if (to) QCoreApplication::postEvent(to, e.release());
   }
   if (!pending_timers_.empty()) QTimer::singleShot(0, this, [this] { fire_pending_timers(); });
   if (input && on_idle) on_idle();

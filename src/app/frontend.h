@@ -1,9 +1,11 @@
 #pragma once
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <deque>
+#include <memory>
 #include <unordered_map>
 
 #include "ui/game.h"
@@ -30,6 +32,10 @@ class Frontend : public QObject {
   // (not a timer), so the game is idle for the player again when it returns.
   void dispatch(const std::function<void()>& handler, bool input = true);
   bool busy() const { return busy_; }
+  // Runs the window's pending events within a handler's pause (expose, paint, timers, the close
+  // box) while the player's input waits: it reaches the window, in its order, once the handler
+  // has returned.
+  void pump();
   // The close box, a signal or the end of the desktop session.
   void request_close();
   // Called by the window on a close event; true when it may close.
@@ -119,6 +125,10 @@ class Frontend : public QObject {
   unsigned long long synced_changes_ = ~0ULL;
   std::unordered_map<ui::Component*, Surface*> folded_;  // panels whose widgets are not made yet
   bool busy_ = false;
+  bool pumping_ = false;
+  // Input that came while a handler ran, for the window it was sent to.
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_input_;
+  bool hold_input(QObject* watched, QEvent* event);
   bool close_pending_ = false;
   bool closing_ = false;
   void hold_close();

@@ -1,0 +1,200 @@
+// The close box as the desktop sends it: a WM_DELETE_WINDOW message from the window manager to the
+// program's own window on a real X server (Xvfb), in the middle of a handler that pauses. The
+// game ends within a second, and what it saved is what the same input reaches headless.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "support/program_dir.h"
+
+// Last: Xlib defines names such as None and Bool as macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long ms_since(Clock::time_point t) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+// An X server of our own on a display number nobody else holds.
+struct XServer {
+  pid_t pid = -1;
+  std::string display;
+  XServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      freopen("/dev/null", "w", stderr);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ::close(fds[1]);
+    char buf[16] = {};
+    const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+    ::close(fds[0]);
+    if (n > 0) display = ":" + std::string(buf, buf + strcspn(buf, "\n"));
+  }
+  ~XServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+struct Program {
+  ProgramDir dir;
+  Program() {
+    std::filesystem::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", dir.path() + "/luminacle3");
+  }
+  pid_t start(const std::vector<std::string>& args, const std::string& display) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (display.empty())
+        unsetenv("DISPLAY");
+      else
+        setenv("DISPLAY", display.c_str(), 1);
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      for (const char* v : {"LUMINACLE3_SEED", "LUMINACLE3_TRANSCRIPT", "LUMINACLE3_INPUT", "LUMINACLE3_RECORD"})
+        unsetenv(v);
+      freopen("/dev/null", "w", stderr);
+      const std::string exe = dir.path() + "/luminacle3";
+      std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(exe.c_str(), argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+  // The transcript without its times: what was typed, played and drawn, in order.
+  std::string story(const std::string& file) const {
+    static const std::regex ms("\"ms\":[0-9]+,?");
+    std::istringstream in(dir.read(file));
+    std::string out, l;
+    while (std::getline(in, l)) out += std::regex_replace(l, ms, "") + "\n";
+    return out;
+  }
+};
+
+int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+// The top-level window the program with this pid has mapped, or None.
+Window window_of(Display* d, pid_t pid) {
+  const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", False);
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  Window found = None;
+  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return None;
+  for (unsigned int i = 0; i < n && found == None; ++i) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && count == 1 && *reinterpret_cast<long*>(data) == pid)
+      found = children[i];
+    if (data) XFree(data);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// What a window manager sends when the player clicks the window's close box.
+void send_delete_window(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A new hero walks into the first area, where the second step springs a trap: two messages, each
+// with its pause, about 1.8 s. The close box comes as the first of them starts typing.
+TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerAndSavesItsEnd) {
+  if (std::system("command -v Xvfb > /dev/null") != 0) GTEST_SKIP() << "Xvfb missing";
+  const std::string script = "click Button1\nclick map2\nclick Button27\nclick Button27\n";
+
+  Program headless;
+  headless.dir.write("s.txt", script);
+  const std::string hd = headless.dir.path() + "/";
+  const pid_t ref = headless.start({"--headless", "--seed", "1", "--input", hd + "s.txt", "--transcript", hd + "t.jsonl"}, "");
+  int status = 0;
+  ASSERT_EQ(waitpid(ref, &status, 0), ref);
+  ASSERT_EQ(exit_status(status), 0);
+  const std::string trap = headless.story("t.jsonl");
+  ASSERT_EQ(count_of(trap, "\"text\""), 3) << trap;  // the way in, and the trap's two messages
+
+  XServer x;
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+  Display* d = XOpenDisplay(x.display.c_str());
+  ASSERT_NE(d, nullptr);
+  Program window;
+  window.dir.write("s.txt", script);
+  const std::string wd = window.dir.path() + "/";
+  const pid_t pid = window.start({"--seed", "1", "--input", wd + "s.txt", "--transcript", wd + "t.jsonl"}, x.display);
+
+  // The window, then the trap's first message.
+  const auto started = Clock::now();
+  Window w = None;
+  bool in_trap = false;
+  while (ms_since(started) < 30000 && !in_trap) {
+    if (w == None) w = window_of(d, pid);
+    in_trap = w != None && count_of(window.dir.read("t.jsonl"), "\"text\"") >= 2;
+    if (!in_trap) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!in_trap) kill(pid, SIGKILL);
+  ASSERT_TRUE(in_trap) << "the trap never came";
+
+  send_delete_window(d, w);
+  const auto closed = Clock::now();
+  int got = 0;
+  while ((got = waitpid(pid, &status, WNOHANG)) == 0 && ms_since(closed) < 10000)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const long took = ms_since(closed);
+  if (got == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  XCloseDisplay(d);
+  EXPECT_EQ(got, pid) << "still running 10 s after the close box";
+  EXPECT_EQ(exit_status(status), 0);
+  EXPECT_LT(took, 1000) << "the close box waited for the handler's pauses";
+  // The rest of the trap ran (its draws and messages), nothing after it, and its end was saved.
+  EXPECT_EQ(window.story("t.jsonl"), trap);
+  const std::string saved = window.dir.read("dat/my.dat");
+  EXPECT_FALSE(saved.empty());
+  EXPECT_EQ(saved, headless.dir.read("dat/my.dat"));
+}
