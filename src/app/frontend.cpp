@@ -177,7 +177,11 @@ ui::Component* Frontend::component_of(const QWidget* w) const {
 }
 
 void Frontend::start_timers() {
-  for (QTimer* t : findChildren<QTimer*>()) t->start();
+  // A timer without a rule would only wake the program.
+  for (QTimer* t : findChildren<QTimer*>()) {
+    const Component* c = game_.form.find(t->objectName().toStdString());
+    if (c && c->on_timer) t->start();
+  }
 }
 
 void Frontend::apply(Component& c, Mirror& m) {
