@@ -177,11 +177,7 @@ ui::Component* Frontend::component_of(const QWidget* w) const {
 }
 
 void Frontend::start_timers() {
-  // A timer without a rule would only wake the program.
-  for (QTimer* t : findChildren<QTimer*>()) {
-    const Component* c = game_.form.find(t->objectName().toStdString());
-    if (c && c->on_timer) t->start();
-  }
+  for (QTimer* t : findChildren<QTimer*>()) t->start();
 }
 
 void Frontend::apply(Component& c, Mirror& m) {
