@@ -186,12 +186,27 @@ void Frontend::apply(Component& c, Mirror& m) {
     // A label's size costs its font; before the window shows, or on a hidden panel, nothing is
     // on screen to repaint, so it waits until the label changes while shown (then, its old place
     // being unknown, the whole panel is repainted once).
+    const unsigned own = c.revision() - c.canvas().revision();
+    const bool same_props = own == m.own_applied;
+    m.own_applied = own;
+    // The part of a picture drawn on since the last pass (its surface keeps it scaled).
+    QRect drawn;
+    if (c.kind() == Kind::picture) {
+      drawn = c.canvas().take_changed_area();
+      m.surface->picture_drawn(c, drawn);
+    }
     if (!top_->isVisible() || !m.surface->isVisibleTo(top_)) {
       m.last_visible = false;
       m.rect_known = false;
       return;
     }
     QRect r = zoomed(paint_rect(c), zoom_);
+    // A frame of an animation: only what it drew is painted anew.
+    if (same_props && m.rect_known && m.last_visible && c.visible() && r == m.last_rect && !c.stretch() &&
+        c.kind() == Kind::picture) {
+      if (!drawn.isEmpty()) m.surface->update(zoomed(drawn.translated(c.left(), c.top()), zoom_) & r);
+      return;
+    }
     if (!m.rect_known) m.surface->update();
     if (m.last_visible) m.surface->update(m.last_rect);
     if (c.visible()) m.surface->update(r);

@@ -102,6 +102,7 @@ class Frontend : public QObject {
     QRect last_rect;
     bool last_visible = false;
     bool rect_known = true;  // last_rect is where the component was last painted
+    unsigned own_applied = 0;  // the revision of its own properties, without its picture's
   };
   void build(ui::Component& c, QWidget* parent_widget, Surface* parent_surface);
   void build_children(ui::Component& c, Surface* s);
