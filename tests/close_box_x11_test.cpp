@@ -1,6 +1,7 @@
 // The close box as the desktop sends it: a WM_DELETE_WINDOW message from the window manager to the
 // program's own window on a real X server (Xvfb), in the middle of a handler that pauses. The
-// game ends within a second, and what it saved is what the same input reaches headless.
+// game ends within a second, and what it saved is what the same input reaches headless. And a
+// signal while the start's question about the save waits for the player.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -66,11 +67,12 @@ struct Program {
   pid_t start(const std::vector<std::string>& args, const std::string& display) {
     const pid_t pid = fork();
     if (pid == 0) {
+      // No display: the window is drawn offscreen.
       if (display.empty())
         unsetenv("DISPLAY");
       else
         setenv("DISPLAY", display.c_str(), 1);
-      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      setenv("QT_QPA_PLATFORM", display.empty() ? "offscreen" : "xcb", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       for (const char* v : {"LUMINACLE3_SEED", "LUMINACLE3_TRANSCRIPT", "LUMINACLE3_INPUT", "LUMINACLE3_RECORD"})
         unsetenv(v);
@@ -197,4 +199,27 @@ TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerAndSavesItsEnd)
   const std::string saved = window.dir.read("dat/my.dat");
   EXPECT_FALSE(saved.empty());
   EXPECT_EQ(saved, headless.dir.read("dat/my.dat"));
+}
+
+// No save but its backup: the start asks whether to go on from the backup. A signal then ends the
+// program at once, as one before the window does, writing nothing.
+TEST(CloseBoxOnTheDesktop, ASignalWhileTheStartAsksAboutTheSaveEndsAtOnce) {
+  Program p;
+  p.dir.write("dat/my.dat.bak", std::string("not read before the answer\r\n"));
+  const pid_t pid = p.start({}, "");
+  // The box is up when the program waits in its event loop; any moment of the wait will do.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the start did not wait for the answer";
+  kill(pid, SIGTERM);
+  const auto sent = Clock::now();
+  int status = 0, got = 0;
+  while ((got = waitpid(pid, &status, WNOHANG)) == 0 && ms_since(sent) < 5000)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  if (got == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  EXPECT_EQ(got, pid) << "the question held the signal";
+  EXPECT_EQ(exit_status(status), 128 + SIGTERM);
+  EXPECT_FALSE(std::filesystem::exists(p.dir.path() + "/dat/my.dat"));
 }

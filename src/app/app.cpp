@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -63,6 +64,25 @@ void install_signal_handlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &sa, nullptr);
+}
+
+// Without a session bus named in the environment, libdbus starts one for each library that asks
+// for it (Qt's accessibility as the window shows, SDL as the sound starts): a dbus-launch fork
+// each time, and a bus daemon left running after the game ends. No screen reader can be
+// listening on a bus started just now, so the game asks for none; the desktop's own bus, where
+// libdbus would look for it, is named as it is. Before any thread exists: it sets the
+// environment.
+void no_new_session_bus() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+    const std::string bus = std::string(run) + "/bus";
+    struct stat st {};
+    if (::stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus).c_str(), 1);
+      return;
+    }
+  }
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);  // no transport of that name: no bus
 }
 
 // The signal that came before the window was up, or 0. Takes it.
@@ -212,6 +232,7 @@ int run(int argc, char** argv) {
   }
   if (o.headless) return run_headless(o, std::move(source), argv[0]);
   install_signal_handlers();
+  no_new_session_bus();
 
   QApplication::setApplicationName(QStringLiteral("luminacle3"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.luminacle3.Luminacle3"));
@@ -234,7 +255,7 @@ int run(int argc, char** argv) {
   }
 
   const std::string dir = program_dir(argv[0]);
-  WarmStart warm(dir);  // pictures, fonts and the session bus, while the widgets are made
+  WarmStart warm(dir);  // pictures and fonts, while the widgets are made
   QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), &transcript);
   transcript.set_clock([&host] { return host.now_ms(); });
   platform::SeededRandom seeded(o.seed ? *o.seed : platform::clock_seed());
@@ -257,7 +278,18 @@ int run(int argc, char** argv) {
 
   fe.top()->setWindowIcon(warm.icon(dir + "/cg/icon.bmp"));
   if (int s = signal_before_window()) end_by_signal(s);
-  fe.dispatch([&] { ui::FormCreate(*game); }, false);
+  {
+    // The start may wait for the player's answer about the save: a signal meanwhile ends it as
+    // one before the window does.
+    std::unique_ptr<QSocketNotifier> early;
+    if (signal_pipe[0] >= 0) {
+      early = std::make_unique<QSocketNotifier>(signal_pipe[0], QSocketNotifier::Read);
+      QObject::connect(early.get(), &QSocketNotifier::activated, [] {
+        if (int s = signal_before_window()) end_by_signal(s);
+      });
+    }
+    fe.dispatch([&] { ui::FormCreate(*game); }, false);
+  }
   warm.start_done();
   // Another game plays on this save: end at once, touching nothing.
   if (game->already_running) return 1;
