@@ -3,6 +3,7 @@
 // game ends within a second, and what it saved is what the same input reaches headless. And a
 // signal while the start's question about the save waits for the player.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,8 @@ struct Program {
   ProgramDir dir;
   Program() {
     std::filesystem::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", dir.path() + "/luminacle3");
+    dir.write("dbus-launch", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/dbus-launch.log\"\nexit 1\n");
+    std::filesystem::permissions(dir.path() + "/dbus-launch", std::filesystem::perms::owner_all);
   }
   pid_t start(const std::vector<std::string>& args, const std::string& display) {
     const pid_t pid = fork();
@@ -74,7 +77,11 @@ struct Program {
         setenv("DISPLAY", display.c_str(), 1);
       setenv("QT_QPA_PLATFORM", display.empty() ? "offscreen" : "xcb", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
-      for (const char* v : {"LUMINACLE3_SEED", "LUMINACLE3_TRANSCRIPT", "LUMINACLE3_INPUT", "LUMINACLE3_RECORD"})
+      // A desktop without a session bus, where starting one would run the dbus-launch of this
+      // folder if the system has none (libdbus looks in the PATH then).
+      setenv("PATH", (dir.path() + ":" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin")).c_str(), 1);
+      for (const char* v : {"LUMINACLE3_SEED", "LUMINACLE3_TRANSCRIPT", "LUMINACLE3_INPUT", "LUMINACLE3_RECORD",
+                            "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"})
         unsetenv(v);
       freopen("/dev/null", "w", stderr);
       const std::string exe = dir.path() + "/luminacle3";
@@ -95,6 +102,19 @@ struct Program {
     return out;
   }
 };
+
+// The selection a bus started by dbus-launch for this display owns while it lives; empty when the
+// machine has no id (no bus could be started then either).
+std::string autolaunched_bus_selection() {
+  std::string id;
+  for (const char* f : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    std::ifstream in(f);
+    if (in >> id) break;
+  }
+  const passwd* pw = getpwuid(getuid());
+  if (id.empty() || !pw) return "";
+  return std::string("_DBUS_SESSION_BUS_SELECTION_") + pw->pw_name + "_" + id;
+}
 
 int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
@@ -190,6 +210,11 @@ TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerAndSavesItsEnd)
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
+  // Nothing started a session bus for the game, to be left running after it: the system's
+  // dbus-launch would own this selection, ours would have written its log.
+  const std::string bus = autolaunched_bus_selection();
+  if (!bus.empty()) EXPECT_EQ(XGetSelectionOwner(d, XInternAtom(d, bus.c_str(), False)), None);
+  EXPECT_EQ(window.dir.read("dbus-launch.log"), "");
   XCloseDisplay(d);
   EXPECT_EQ(got, pid) << "still running 10 s after the close box";
   EXPECT_EQ(exit_status(status), 0);
