@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -164,66 +165,81 @@ int count_of(const std::string& text, const std::string& what) {
 }  // namespace
 
 // A new hero walks into the first area, where the second step springs a trap: two messages, each
-// with its pause, about 1.8 s. The close box comes as the first of them starts typing.
-TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerAndSavesItsEnd) {
+// with its pause, about 1.8 s. The close box comes as the first of them starts typing, or once the
+// way in is shown and the game waits for the player.
+TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerOrIdleAndSavesItsEnd) {
   if (std::system("command -v Xvfb > /dev/null") != 0) GTEST_SKIP() << "Xvfb missing";
-  const std::string script = "click Button1\nclick map2\nclick Button27\nclick Button27\n";
-
-  Program headless;
-  headless.dir.write("s.txt", script);
-  const std::string hd = headless.dir.path() + "/";
-  const pid_t ref = headless.start({"--headless", "--seed", "1", "--input", hd + "s.txt", "--transcript", hd + "t.jsonl"}, "");
-  int status = 0;
-  ASSERT_EQ(waitpid(ref, &status, 0), ref);
-  ASSERT_EQ(exit_status(status), 0);
-  const std::string trap = headless.story("t.jsonl");
-  ASSERT_EQ(count_of(trap, "\"text\""), 3) << trap;  // the way in, and the trap's two messages
-
+  const struct {
+    const char* what;
+    std::string script;
+    int texts;        // the messages of the whole script
+    int close_after;  // the close box comes when this many have started typing
+    int then_ms;      // and this long after
+  } cases[] = {
+      {"during the trap's messages", "click Button1\nclick map2\nclick Button27\nclick Button27\n", 3, 2, 0},
+      {"idle in the area", "click Button1\nclick map2\n", 1, 1, 1500},
+  };
   XServer x;
   ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
   Display* d = XOpenDisplay(x.display.c_str());
   ASSERT_NE(d, nullptr);
-  Program window;
-  window.dir.write("s.txt", script);
-  const std::string wd = window.dir.path() + "/";
-  const pid_t pid = window.start({"--seed", "1", "--input", wd + "s.txt", "--transcript", wd + "t.jsonl"}, x.display);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program headless;
+    headless.dir.write("s.txt", c.script);
+    const std::string hd = headless.dir.path() + "/";
+    const pid_t ref =
+        headless.start({"--headless", "--seed", "1", "--input", hd + "s.txt", "--transcript", hd + "t.jsonl"}, "");
+    int status = 0;
+    ASSERT_EQ(waitpid(ref, &status, 0), ref);
+    ASSERT_EQ(exit_status(status), 0);
+    const std::string story = headless.story("t.jsonl");
+    ASSERT_EQ(count_of(story, "\"text\""), c.texts) << story;
 
-  // The window, then the trap's first message.
-  const auto started = Clock::now();
-  Window w = None;
-  bool in_trap = false;
-  while (ms_since(started) < 30000 && !in_trap) {
-    if (w == None) w = window_of(d, pid);
-    in_trap = w != None && count_of(window.dir.read("t.jsonl"), "\"text\"") >= 2;
-    if (!in_trap) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  if (!in_trap) kill(pid, SIGKILL);
-  ASSERT_TRUE(in_trap) << "the trap never came";
+    Program window;
+    window.dir.write("s.txt", c.script);
+    const std::string wd = window.dir.path() + "/";
+    const pid_t pid =
+        window.start({"--seed", "1", "--input", wd + "s.txt", "--transcript", wd + "t.jsonl"}, x.display);
+    // The window, then the message the close waits for.
+    const auto started = Clock::now();
+    Window w = None;
+    bool ready = false;
+    while (ms_since(started) < 30000 && !ready) {
+      if (w == None) w = window_of(d, pid);
+      ready = w != None && count_of(window.dir.read("t.jsonl"), "\"text\"") >= c.close_after;
+      if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!ready) kill(pid, SIGKILL);
+    ASSERT_TRUE(ready) << "the message never came";
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.then_ms));
 
-  send_delete_window(d, w);
-  const auto closed = Clock::now();
-  int got = 0;
-  while ((got = waitpid(pid, &status, WNOHANG)) == 0 && ms_since(closed) < 10000)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  const long took = ms_since(closed);
-  if (got == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
+    send_delete_window(d, w);
+    const auto closed = Clock::now();
+    int got = 0;
+    while ((got = waitpid(pid, &status, WNOHANG)) == 0 && ms_since(closed) < 10000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const long took = ms_since(closed);
+    if (got == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    std::printf("the close box to the exit, %s: %ld ms\n", c.what, took);  // read by bench/run.sh
+    // Nothing started a session bus for the game, to be left running after it: the system's
+    // dbus-launch would own this selection, ours would have written its log.
+    const std::string bus = autolaunched_bus_selection();
+    if (!bus.empty()) EXPECT_EQ(XGetSelectionOwner(d, XInternAtom(d, bus.c_str(), False)), None);
+    EXPECT_EQ(window.dir.read("dbus-launch.log"), "");
+    EXPECT_EQ(got, pid) << "still running 10 s after the close box";
+    EXPECT_EQ(exit_status(status), 0);
+    EXPECT_LT(took, 1000) << "the close box waited for the handler's pauses";
+    // The rest of the handler ran (its draws and messages), nothing after it, and its end was saved.
+    EXPECT_EQ(window.story("t.jsonl"), story);
+    const std::string saved = window.dir.read("dat/my.dat");
+    EXPECT_FALSE(saved.empty());
+    EXPECT_EQ(saved, headless.dir.read("dat/my.dat"));
   }
-  // Nothing started a session bus for the game, to be left running after it: the system's
-  // dbus-launch would own this selection, ours would have written its log.
-  const std::string bus = autolaunched_bus_selection();
-  if (!bus.empty()) EXPECT_EQ(XGetSelectionOwner(d, XInternAtom(d, bus.c_str(), False)), None);
-  EXPECT_EQ(window.dir.read("dbus-launch.log"), "");
   XCloseDisplay(d);
-  EXPECT_EQ(got, pid) << "still running 10 s after the close box";
-  EXPECT_EQ(exit_status(status), 0);
-  EXPECT_LT(took, 1000) << "the close box waited for the handler's pauses";
-  // The rest of the trap ran (its draws and messages), nothing after it, and its end was saved.
-  EXPECT_EQ(window.story("t.jsonl"), trap);
-  const std::string saved = window.dir.read("dat/my.dat");
-  EXPECT_FALSE(saved.empty());
-  EXPECT_EQ(saved, headless.dir.read("dat/my.dat"));
 }
 
 // No save but its backup: the start asks whether to go on from the backup. A signal then ends the
