@@ -3,11 +3,12 @@
 // SubstructureNotify events arrive as the server sends them), and until its first complete
 // paint: the window's pixels, read every 2 ms from the map on, first equal to its final frame
 // (the frame that then stays unchanged for 500 ms). 1.5 s after exec: the CPU time of the whole
-// process (every thread, also those that ended) and its proportional and anonymous memory.
+// process (every thread, also those that ended) and its proportional, private and anonymous
+// memory.
 //
 // Usage: map_time ROUNDS PROGRAM_A [PROGRAM_B]
 // Runs the programs alternately (A, B, A, B, ...), ROUNDS times each, and prints one line per
-// program: "<path> map <median> paint <median> cpu <median> pss <median> anon <median> (...)" in
+// program: "<path> map <median> paint <median> cpu <median> pss <median> uss <median> anon <median>" in
 // ms and KiB, with the ranges and the main thread's CPU time by the map.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -91,7 +92,7 @@ std::string pixels(Display* d, Window w) {
 
 struct Start {
   double map = -1, paint = -1, main_cpu = 0, cpu = 0;
-  long pss = 0, anon = 0;
+  long pss = 0, uss = 0, anon = 0;
 };
 
 // One start, or map < 0 when the window did not come within 20 s.
@@ -157,6 +158,7 @@ Start one_start(Display* d, const char* program) {
     while (now_ms() - t0 < 1500) usleep(1000);
     s.pss = rollup_kib(child, "Pss");
     s.anon = rollup_kib(child, "Anonymous");
+    s.uss = rollup_kib(child, "Private_Clean") + rollup_kib(child, "Private_Dirty");
   }
   kill(child, SIGKILL);  // a kill, not a close: the program's save stays as it was
   // The CPU time of all its threads until the kill, to the microsecond.
@@ -206,10 +208,11 @@ int main(int argc, char** argv) {
       for (const Start& s : v) out.push_back(static_cast<double>(s.*field));
       return out;
     };
-    std::printf("%s map %s paint %s cpu %s pss %s anon %s; main thread on the processor by the map: %s\n", argv[p],
-                figure(pick(&Start::map), "ms").c_str(), figure(pick(&Start::paint), "ms").c_str(),
+    std::printf("%s map %s paint %s cpu %s pss %s uss %s anon %s; main thread on the processor by the map: %s\n",
+                argv[p], figure(pick(&Start::map), "ms").c_str(), figure(pick(&Start::paint), "ms").c_str(),
                 figure(pick(&Start::cpu), "ms").c_str(), figure(pick(&Start::pss), "KiB").c_str(),
-                figure(pick(&Start::anon), "KiB").c_str(), figure(pick(&Start::main_cpu), "ms").c_str());
+                figure(pick(&Start::uss), "KiB").c_str(), figure(pick(&Start::anon), "KiB").c_str(),
+                figure(pick(&Start::main_cpu), "ms").c_str());
   }
   XCloseDisplay(d);
   return 0;
