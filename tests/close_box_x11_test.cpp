@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "support/program_dir.h"
+#include "support/program_exec.h"
 
 // Last: Xlib defines names such as None and Bool as macros.
 #include <X11/Xatom.h>
@@ -77,20 +78,13 @@ struct Program {
       else
         setenv("DISPLAY", display.c_str(), 1);
       setenv("QT_QPA_PLATFORM", display.empty() ? "offscreen" : "xcb", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
       // A desktop without a session bus, where starting one would run the dbus-launch of this
       // folder if the system has none (libdbus looks in the PATH then).
       setenv("PATH", (dir.path() + ":" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin")).c_str(), 1);
-      for (const char* v : {"LUMINACLE3_SEED", "LUMINACLE3_TRANSCRIPT", "LUMINACLE3_INPUT", "LUMINACLE3_RECORD",
-                            "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"})
-        unsetenv(v);
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+      unsetenv("XDG_RUNTIME_DIR");
       freopen("/dev/null", "w", stderr);
-      const std::string exe = dir.path() + "/luminacle3";
-      std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(exe.c_str(), argv.data());
-      _exit(127);
+      exec_program(dir.path(), args);
     }
     return pid;
   }

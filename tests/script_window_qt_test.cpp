@@ -26,6 +26,7 @@
 #include "script/transcript.h"
 #include "support/qt_app.h"
 #include "support/program_dir.h"
+#include "support/program_exec.h"
 #include "ui/lifecycle.h"
 #include "wiring/wiring.h"
 
@@ -157,15 +158,7 @@ struct Proc {
     pid_t pid = fork();
     if (pid == 0) {
       setenv("QT_QPA_PLATFORM", platform, 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      for (const char* v : {"LUMINACLE3_SEED", "LUMINACLE3_TRANSCRIPT", "LUMINACLE3_INPUT", "LUMINACLE3_RECORD"})
-        unsetenv(v);
-      const std::string exe = dir.path() + "/luminacle3";
-      std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(exe.c_str(), argv.data());
-      _exit(127);
+      exec_program(dir.path(), args);
     }
     int status = 0;
     waitpid(pid, &status, 0);

@@ -106,9 +106,13 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
       m.widget = new ListWidget(*this, c, parent_widget);
       break;
     case Kind::timer: {
-      auto* t = new QTimer(this);
-      t->setInterval(c.interval());
-      t->setObjectName(QString::fromStdString(c.name()));
+      // Timers of one interval share one Qt timer: a wake-up runs their rules in the order they
+      // were declared, as separate timers started together would.
+      QTimer*& t = qt_timers_[c.interval()];
+      if (!t) {
+        t = new QTimer(this);
+        t->setInterval(c.interval());
+      }
       QObject::connect(t, &QTimer::timeout, this, [this, &c] {
         if (!c.on_timer) return;
         // A tick that falls inside a running handler waits for it; ticks do not pile up, but

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <deque>
 #include <memory>
@@ -135,6 +136,7 @@ class Frontend : public QObject {
   void hold_close();
   // Timers that came due while a handler ran: each fires once when it returns.
   std::vector<ui::Component*> pending_timers_;
+  std::unordered_map<int, QTimer*> qt_timers_;  // by interval
   int zoom_ = 1;
   std::deque<std::string> backlog_;
   std::string typing_;  // the message being typed, until it is whole on the message line
