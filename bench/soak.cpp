@@ -14,6 +14,7 @@
 
 #include <QGuiApplication>
 
+#include "game/backups.h"
 #include "script/screen.h"
 #include "script/soak.h"
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::remove(work / "dat" / "my.dat", ec);
-  fs::remove(work / "dat" / "my.dat.bak", ec);
+  for (const std::string& bak : game::backup_paths((work / "dat" / "my.dat").string())) fs::remove(bak, ec);
 
   std::map<std::string, long> seen;
   int top_level = 0;

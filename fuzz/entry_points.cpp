@@ -5,6 +5,8 @@
 #include "game/save.h"
 #include "game/tables.h"
 #include "platform/canvas.h"
+#include "platform/settings.h"
+#include "script/events.h"
 
 namespace fuzz {
 
@@ -87,6 +89,27 @@ bool bitmap(const std::uint8_t* data, std::size_t size) {
   c.pixel(0, 0);
   c.pixel(c.width() - 1, c.height() - 1);
   return true;
+}
+
+bool script_parser(const std::uint8_t* data, std::size_t size) {
+  const script::Script s = script::parse_script(bytes_of(data, size));
+  if (!s.error.empty()) return s.error_line >= 1 && s.events.empty();
+  // Every event read is its own line again: a recording of it replays the same.
+  for (const script::Event& e : s.events) {
+    const script::Parsed again = script::parse_line(e.line, e.line_no);
+    if (!again.event || again.event->type != e.type || again.event->line != e.line) return false;
+    if (e.line.size() > script::kMaxLine || !one_line(e.line)) return false;
+  }
+  return true;
+}
+
+bool settings(const std::uint8_t* data, std::size_t size) {
+  const platform::Settings s = platform::Settings::parse(bytes_of(data, size));
+  const int zoom = s.integer("window", "zoom", 1, 4, 1);
+  if (zoom < 1 || zoom > 4) return false;
+  // What is written reads back as itself.
+  const std::string written = s.format();
+  return platform::Settings::parse(written).format() == written;
 }
 
 }  // namespace fuzz

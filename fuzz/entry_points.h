@@ -15,6 +15,8 @@ bool aiko_table(const std::uint8_t* data, std::size_t size);
 bool item_table(const std::uint8_t* data, std::size_t size);
 bool f_table(const std::uint8_t* data, std::size_t size);
 bool bitmap(const std::uint8_t* data, std::size_t size);
+bool script_parser(const std::uint8_t* data, std::size_t size);
+bool settings(const std::uint8_t* data, std::size_t size);
 
 using Entry = bool (*)(const std::uint8_t*, std::size_t);
 struct Target {
@@ -24,7 +26,8 @@ struct Target {
 inline constexpr Target targets[] = {
     {"save_reader", save_reader}, {"name_table", name_table}, {"job_table", job_table},
     {"magic_table", magic_table}, {"aiko_table", aiko_table}, {"item_table", item_table},
-    {"f_table", f_table},         {"bitmap", bitmap},
+    {"f_table", f_table},         {"bitmap", bitmap},         {"script_parser", script_parser},
+    {"settings", settings},
 };
 
 }  // namespace fuzz

@@ -11,23 +11,18 @@
 #include "battle/start.h"
 #include "game/save.h"
 #include "platform/random.h"
-#include "support/qt_app.h"
+#include "support/window_fixture.h"
 #include "support/program_dir.h"
+#include "support/qt_window.h"
 #include "ui/lifecycle.h"
 #include "wiring/wiring.h"
 #include "world/battle_end.h"
 
 namespace {
 
-struct BattleWindow : ::testing::Test {
-  ProgramDir dir;
-  std::unique_ptr<app::QtHost> host;
-  platform::SeededRandom rng{11};
-  std::unique_ptr<ui::Game> game;
-  std::unique_ptr<app::Frontend> fe;
-
+struct BattleWindow : WindowFixture {
+  BattleWindow() : WindowFixture(11) {}
   void open() {
-    qt();
     game::tmy my;
     my.max_hp = my.hp = 600;
     my.max_mp = my.mp = 30;
@@ -38,22 +33,7 @@ struct BattleWindow : ::testing::Test {
     my.skill_lv[1] = 1;
     my.skill_lv[2] = 4;
     my.skill_lv[9] = 2;
-    dir.write("dat/my.dat", game::serialize_save(my));
-    host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
-    game = std::make_unique<ui::Game>(*host, rng);
-    wiring::wire_game(*game);
-    fe = std::make_unique<app::Frontend>(*game);
-    host->attach(fe.get());
-    fe->dispatch([&] { ui::FormCreate(*game); });
-    fe->top()->show();
-    QCoreApplication::processEvents();
-  }
-  void click(const ui::Component& c) {
-    auto* b = qobject_cast<QPushButton*>(fe->widget_of(c));
-    ASSERT_NE(b, nullptr) << c.name();
-    ASSERT_TRUE(b->isVisible()) << c.name();
-    b->click();
-    QCoreApplication::processEvents();
+    WindowFixture::open(my);
   }
   QImage shot(const char* name) {
     QImage img = fe->top()->grab().toImage();

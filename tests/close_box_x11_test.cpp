@@ -1,7 +1,6 @@
 // The close box as the desktop sends it: a WM_DELETE_WINDOW message from the window manager to the
 // program's own window on a real X server (Xvfb), in the middle of a handler that pauses. The
-// game ends within a second, and what it saved is what the same input reaches headless. And a
-// signal while the start's question about the save waits for the player.
+// game ends within a second, and what it saved is what the same input reaches headless.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
@@ -234,27 +233,4 @@ TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerOrIdleAndSavesI
     EXPECT_EQ(saved, headless.dir.read("dat/my.dat"));
   }
   XCloseDisplay(d);
-}
-
-// No save but its backup: the start asks whether to go on from the backup. A signal then ends the
-// program at once, as one before the window does, writing nothing.
-TEST(CloseBoxOnTheDesktop, ASignalWhileTheStartAsksAboutTheSaveEndsAtOnce) {
-  Program p;
-  p.dir.write("dat/my.dat.bak", std::string("not read before the answer\r\n"));
-  const pid_t pid = p.start({}, "");
-  // The box is up when the program waits in its event loop; any moment of the wait will do.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the start did not wait for the answer";
-  kill(pid, SIGTERM);
-  const auto sent = Clock::now();
-  int status = 0, got = 0;
-  while ((got = waitpid(pid, &status, WNOHANG)) == 0 && ms_since(sent) < 5000)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  if (got == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  EXPECT_EQ(got, pid) << "the question held the signal";
-  EXPECT_EQ(exit_status(status), 128 + SIGTERM);
-  EXPECT_FALSE(std::filesystem::exists(p.dir.path() + "/dat/my.dat"));
 }

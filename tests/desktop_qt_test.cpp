@@ -1,21 +1,30 @@
 // The window on a desktop (offscreen): keyboard-only play into a battle and back, recorded and
 // replayed headless; the zoom, pixel for pixel; what a screen reader reads; the backlog.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QPointer>
 #include <QTimer>
+#include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "app/desktop_env.h"
 #include "app/driver.h"
 #include "app/frontend.h"
 #include "app/qt_host.h"
+#include "app/window_fit.h"
 #include "game/save.h"
 #include "platform/random.h"
 #include "script/events.h"
@@ -26,9 +35,11 @@
 #include "script/transcript.h"
 #include "support/qt_app.h"
 #include "support/program_dir.h"
+#include "support/story.h"
 #include "text/cp932.h"
 #include "ui/lifecycle.h"
 #include "ui/message.h"
+#include "ui/status.h"
 #include "wiring/wiring.h"
 
 namespace {
@@ -65,6 +76,15 @@ struct Desktop : ::testing::Test {
     fe->top()->show();
     QCoreApplication::processEvents();
   }
+  // The window at `at` on `screen`.
+  void open_on(QScreen* screen, QPoint at) {
+    open();
+    fe->top()->hide();
+    fe->top()->setScreen(screen);
+    fe->top()->move(screen->geometry().topLeft() + at);
+    fe->top()->show();
+    QCoreApplication::processEvents();
+  }
   ~Desktop() override {
     if (fe) {
       game->save_blocked = true;
@@ -92,22 +112,6 @@ struct Desktop : ::testing::Test {
     return fe->top()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
 };
-
-// What the player saw and heard and what was drawn, in order, without the times.
-std::vector<std::string> story(const std::string& jsonl) {
-  std::vector<std::string> out;
-  std::istringstream in(jsonl);
-  for (std::string l; std::getline(in, l);) {
-    for (const char* k : {"\"text\":", "\"sound\":", "\"draw\":"})
-      if (l.find(k) != std::string::npos) {
-        std::string s = l;
-        const auto ms = s.find("\"ms\":");
-        s.erase(ms, s.find_first_of(",}", ms) - ms);
-        out.push_back(s);
-      }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -153,6 +157,8 @@ TEST_F(Desktop, ZoomScalesPicturesPixelForPixelAndDrawsTextSharp) {
   open();
   press(f().Button39);  // コンティニュー: the map, its picture and the status
   ASSERT_TRUE(f().map_box.visible());
+  fe->dispatch([&] { ui::refresh_status(*game); }, false);  // the status timer's text
+  ASSERT_FALSE(f().state_l.caption().empty());
   const QImage one = shot();
   ASSERT_EQ(one.size(), QSize(707, 368));
   auto area = [](const ui::Component& c) {
@@ -202,6 +208,99 @@ TEST_F(Desktop, CtrlPlusAndMinusZoomBetweenOneAndFourAndTellWhatToRemember) {
   for (int i = 0; i < 5; ++i) driver->press_key("ctrl+minus");
   EXPECT_EQ(fe->zoom(), 1);
   EXPECT_EQ(told, (std::vector<int>{2, 3, 4, 3, 2, 1}));
+}
+
+TEST(ScreenFit, TheLargestWholeZoomThatFitsAndWholeScaleFactors) {
+  const QSize game(707, 368);
+  struct Case {
+    QSize room;
+    int zoom;
+  };
+  for (const Case& c : {Case{{1920, 1080}, 2}, Case{{3840, 2160}, 4}, Case{{2121, 1104}, 3}, Case{{2121, 1103}, 2},
+                        Case{{2120, 2000}, 2}, Case{{1414, 736}, 2}, Case{{640, 480}, 1}, Case{{0, 0}, 1}})
+    EXPECT_EQ(app::largest_zoom(game, c.room), c.zoom) << c.room.width() << " x " << c.room.height();
+
+  const std::pair<const char*, const char*> factors[] = {
+      {"1.5", "2"},   {"1.25", "1"}, {"0.5", "1"},           {"2", "2"},
+      {"1.5;2.75", "2;3"}, {"HDMI-1=1.5;DP-2=1.25", "HDMI-1=2;DP-2=1"}, {"auto", "auto"}, {"", ""}};
+  for (const auto& [in, out] : factors) EXPECT_EQ(app::whole_scale_factors(in), out) << in;
+
+  ProgramDir runtime(false);
+  std::map<std::string, std::string> vars;
+  const platform::Env env = [&](const char* n) -> const char* {
+    auto it = vars.find(n);
+    return it == vars.end() ? nullptr : it->second.c_str();
+  };
+  EXPECT_TRUE(app::no_session_bus(env));
+  vars["XDG_RUNTIME_DIR"] = runtime.path();
+  EXPECT_TRUE(app::no_session_bus(env)) << "a runtime folder without the bus's socket";
+  vars["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/run/user/1000/bus";
+  EXPECT_FALSE(app::no_session_bus(env));
+}
+
+// The 1920 × 1080 screen of the test platform.
+QScreen* hd_screen() {
+  qt();
+  for (QScreen* s : QGuiApplication::screens())
+    if (s->geometry().width() == 1920) return s;
+  return nullptr;
+}
+
+TEST_F(Desktop, OnAFullHDScreenTheZoomStopsAtTwoAndTheWindowStaysOnIt) {
+  QScreen* hd = hd_screen();
+  ASSERT_TRUE(hd);
+  open_on(hd, QPoint(1500, 700));  // near its corner
+  ASSERT_EQ(fe->top()->screen(), hd);
+  std::vector<int> told;
+  fe->on_zoom = [&](int z) { told.push_back(z); };
+  for (int i = 0; i < 3; ++i) driver->press_key("ctrl+plus");
+  EXPECT_EQ(fe->zoom(), 2);
+  EXPECT_EQ(told, std::vector<int>{2}) << "only a zoom that took is remembered";
+  EXPECT_TRUE(hd->availableGeometry().contains(fe->top()->frameGeometry())) << "the window left the screen";
+  fe->set_zoom(4);  // a remembered ×4, or --zoom 4
+  EXPECT_EQ(fe->zoom(), 2);
+}
+
+TEST_F(Desktop, FullscreenShowsTheLargestWholeZoomCentredOnBlackAndF11GoesBack) {
+  QScreen* hd = hd_screen();
+  ASSERT_TRUE(hd);
+  open_on(hd, QPoint(100, 100));
+  app::Fullscreen full(*fe);
+  QWidget* top = fe->top();
+  auto f11 = [&] {
+    QWidget* to = top->focusWidget() ? top->focusWidget() : top;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+    QCoreApplication::sendEvent(to, &press);
+    QCoreApplication::processEvents();
+  };
+  f11();
+  ASSERT_TRUE(full.active());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fe->zoom(), 2);
+  EXPECT_EQ(full.stage()->geometry(), hd->geometry());
+  EXPECT_EQ(top->geometry(), QRect(QPoint((1920 - 1414) / 2, (1080 - 736) / 2), QSize(1414, 736)));
+  const QImage screen = full.stage()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (QPoint corner : {QPoint(0, 0), QPoint(1919, 1079), QPoint(252, 540), QPoint(1667, 540), QPoint(960, 171)})
+    EXPECT_EQ(screen.pixel(corner), qRgb(0, 0, 0)) << corner.x() << "," << corner.y();
+  EXPECT_EQ(screen.copy(top->geometry()), top->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  // The game plays on there: the keys reach it.
+  press(f().Button39);
+  EXPECT_TRUE(f().map_box.visible());
+
+  f11();
+  EXPECT_FALSE(full.active());
+  EXPECT_TRUE(top->isWindow());
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_EQ(fe->zoom(), 1) << "back at the window's own zoom";
+
+  // A close while fullscreen closes the game and its black screen.
+  full.enter();
+  QPointer<QWidget> stage = full.stage();
+  game->save_blocked = true;
+  fe->request_close();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(top->isVisible());
+  EXPECT_TRUE(!stage || !stage->isVisible());
 }
 
 TEST_F(Desktop, AScreenReaderReadsTheStartPanelsButtonsAndTexts) {
@@ -385,7 +484,7 @@ TEST(DesktopProgram, TheZoomIsRememberedAndKeysAreRecorded) {
     dir.write("in.txt", script);
     const std::string cmd =
         "cd '" + dir.path() + "' && XDG_CONFIG_HOME='" + config +
-        "' QT_QPA_PLATFORM=offscreen ./luminacle3 --seed 3 --input in.txt --record rec.txt "
+        "' QT_QPA_PLATFORM='" + offscreen_platform() + "' ./luminacle3 --seed 3 --input in.txt --record rec.txt "
         "> out.txt 2> err.txt";
     return std::system(cmd.c_str());
   };
@@ -397,4 +496,41 @@ TEST(DesktopProgram, TheZoomIsRememberedAndKeysAreRecorded) {
   ASSERT_EQ(run("key ctrl+minus\nclose\n"), 0) << dir.read("err.txt");
   EXPECT_NE(dir.read("config/luminacle3/settings.ini").find("zoom=2"), std::string::npos)
       << "the second start began at the remembered 3";
+}
+
+// The built program on an X display without a desktop session: no session bus, no runtime
+// folder. It says nothing about either, and when it has ended no process it started is left.
+TEST(DesktopProgram, WithoutADesktopSessionNothingIsSaidAndNoBusIsLeftRunning) {
+  if (std::system("command -v Xvfb > /dev/null && command -v dbus-launch > /dev/null") != 0)
+    GTEST_SKIP() << "needs Xvfb and dbus-launch (scripts/setup.sh installs them)";
+  ProgramDir dir;
+  std::filesystem::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", dir.path() + "/luminacle3");
+  game::tmy hero;
+  hero.msg_wait = 0;
+  dir.write("dat/my.dat", game::serialize_save(hero));
+  dir.write("in.txt", "wait 500\nclick Button39\nclose\n");
+  // Every process the game starts inherits this mark.
+  const std::string mark = "LUMINACLE3_TEST_MARK=" + std::to_string(::getpid()) + "-" + std::to_string(std::rand());
+  const std::string cmd =
+      "cd '" + dir.path() + "' && Xvfb -displayfd 3 -screen 0 1280x800x24 3> display 2> /dev/null & "
+      "xvfb=$!; for i in $(seq 100); do [ -s '" + dir.path() + "/display' ] && break; sleep 0.05; done; "
+      "cd '" + dir.path() + "' && env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM " + mark +
+      " DISPLAY=:$(cat display) XDG_CONFIG_HOME='" + dir.path() + "/config' ./luminacle3 --seed 3 --input in.txt "
+      "> out.txt 2> err.txt; status=$?; sleep 0.5; kill $xvfb; wait $xvfb 2> /dev/null; exit $status";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << dir.read("err.txt");
+  EXPECT_EQ(dir.read("err.txt"), "");
+  std::vector<std::string> left;
+  for (const auto& p : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = p.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream env(p.path() / "environ", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(env)), std::istreambuf_iterator<char>());
+    if (all.find(mark + '\0') == std::string::npos) continue;
+    std::ifstream cmdline(p.path() / "cmdline", std::ios::binary);
+    std::string c((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    std::replace(c.begin(), c.end(), '\0', ' ');
+    left.push_back(c);
+    ::kill(std::stoi(pid), SIGKILL);  // not left for the next run either
+  }
+  EXPECT_TRUE(left.empty()) << left.size() << " left running, the first: " << left.front();
 }

@@ -11,41 +11,15 @@
 #include "app/qt_host.h"
 #include "game/save.h"
 #include "platform/random.h"
-#include "support/qt_app.h"
-#include "support/program_dir.h"
+#include "support/window_fixture.h"
 #include "ui/lifecycle.h"
 #include "ui/navigation.h"
 #include "wiring/wiring.h"
 
 namespace {
 
-struct Window : ::testing::Test {
-  ProgramDir dir;
-  std::unique_ptr<app::QtHost> host;
-  platform::SeededRandom rng{1};
-  std::unique_ptr<ui::Game> game;
-  std::unique_ptr<app::Frontend> fe;
-
-  void open(const game::tmy& hero) {
-    qt();
-    dir.write("dat/my.dat", game::serialize_save(hero));
-    host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
-    game = std::make_unique<ui::Game>(*host, rng);
-    wiring::wire_game(*game);
-    fe = std::make_unique<app::Frontend>(*game);
-    host->attach(fe.get());
-    fe->dispatch([&] { ui::FormCreate(*game); });
-    fe->top()->show();
-    QCoreApplication::processEvents();
-  }
-  QWidget* w(const ui::Component& c) { return fe->widget_of(c); }
-  void click(const ui::Component& c) {
-    auto* b = qobject_cast<QPushButton*>(w(c));
-    ASSERT_NE(b, nullptr) << c.name();
-    ASSERT_TRUE(b->isVisible()) << c.name();
-    b->click();
-    QCoreApplication::processEvents();
-  }
+struct Window : WindowFixture {
+  Window() : WindowFixture(1) {}
   game::tmy saved() {
     game::tmy back;
     EXPECT_FALSE(game::parse_save(dir.read("dat/my.dat"), back).has_value());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <cstdlib>
@@ -31,6 +32,15 @@ std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> listing(con
   for (const auto& e : fs::recursive_directory_iterator(root))
     out[e.path().string()] = {e.is_regular_file() ? e.file_size() : 0, e.last_write_time()};
   return out;
+}
+
+std::string gunzip(const fs::path& p) {
+  const fs::path out = fs::temp_directory_path() / ("luminacle3-gunzip-" + std::to_string(::getpid()));
+  const std::string cmd = "gzip -dc '" + p.string() + "' > '" + out.string() + "'";
+  if (std::system(cmd.c_str()) != 0) return {};
+  std::string text = slurp(out);
+  fs::remove(out);
+  return text;
 }
 
 struct Installed : ::testing::Test {
@@ -81,16 +91,18 @@ struct Installed : ::testing::Test {
 
 TEST_F(Installed, LaysOutTheProgramItsReadOnlyDataAndTheDesktopFiles) {
   EXPECT_TRUE(fs::exists(root / "usr/bin/luminacle3"));
+  EXPECT_TRUE(fs::exists(share() / "luminacle3/installed"));
   for (const char* f :
        {"name.dat", "e_job.dat", "magic.dat", "aiko.dat", "item.dat", "f.dat", "my.dat", "1.wav"})
     EXPECT_TRUE(fs::exists(share() / "luminacle3/dat" / f)) << f;
   EXPECT_TRUE(fs::exists(share() / "luminacle3/cg/map.bmp"));
   EXPECT_FALSE(fs::exists(share() / "luminacle3/dat/my.dat.bak"));
-  for (const char* d : {"luminacle3", "luminacle3/dat", "luminacle3/cg"})
-    EXPECT_EQ(fs::status(share() / d).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
-                  fs::perms::others_read | fs::perms::others_exec)
-        << d;
+  // Read-only to players by ownership, with the usual modes: the folders 0755, the files 0644.
+  const auto dir_mode = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
+  const auto file_mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  for (const auto& e : fs::recursive_directory_iterator(share() / "luminacle3"))
+    EXPECT_EQ(e.status().permissions() & fs::perms::all, e.is_directory() ? dir_mode : file_mode) << e.path();
   // The shipped save is a new hero, whatever was played in the build folder.
   game::tmy shipped;
   ASSERT_FALSE(game::parse_save(slurp(share() / "luminacle3/dat/my.dat"), shipped));
@@ -98,7 +110,7 @@ TEST_F(Installed, LaysOutTheProgramItsReadOnlyDataAndTheDesktopFiles) {
 
   const std::string desktop = slurp(share() / "applications/io.github.luminacle3.Luminacle3.desktop");
   EXPECT_NE(desktop.find("\nCategories=Game;RolePlaying;\n"), std::string::npos);
-  EXPECT_NE(desktop.find("\nExec=luminacle3\n"), std::string::npos);
+  EXPECT_NE(desktop.find("\nExec=" + (root / "usr/bin/luminacle3").string() + "\n"), std::string::npos) << desktop;
   EXPECT_NE(desktop.find("\nIcon=io.github.luminacle3.Luminacle3\n"), std::string::npos);
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const std::string s = std::to_string(size);
@@ -106,9 +118,21 @@ TEST_F(Installed, LaysOutTheProgramItsReadOnlyDataAndTheDesktopFiles) {
         (share() / ("icons/hicolor/" + s + "x" + s + "/apps/io.github.luminacle3.Luminacle3.png")).string()));
     EXPECT_EQ(icon.size(), QSize(size, size)) << size;
   }
-  EXPECT_NE(slurp(share() / "man/man6/luminacle3.6").find(".TH LUMINACLE3 6"), std::string::npos);
+  // The man page, compressed, names the folders of this install.
+  const std::string man = gunzip(share() / "man/man6/luminacle3.6.gz");
+  EXPECT_NE(man.find(".TH LUMINACLE3 6"), std::string::npos);
+  EXPECT_NE(man.find("\n.I " + (share() / "luminacle3/").string() + "\n"), std::string::npos) << man;
+  EXPECT_EQ(man.find("/usr/local/share"), std::string::npos);
+  EXPECT_NE(gunzip(share() / "doc/luminacle3/changelog.Debian.gz").find("luminacle3 ("), std::string::npos);
+  EXPECT_NE(slurp(share() / "doc/luminacle3/copyright").find("License: GPL-3+"), std::string::npos);
   const fs::path metainfo = share() / "metainfo/io.github.luminacle3.Luminacle3.metainfo.xml";
   ASSERT_TRUE(fs::exists(metainfo));
+  if (std::system("command -v desktop-file-validate > /dev/null") == 0) {
+    const std::string cmd = "desktop-file-validate '" +
+                            (share() / "applications/io.github.luminacle3.Luminacle3.desktop").string() +
+                            "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "desktop-file-validate refused the desktop entry";
+  }
   if (std::system("command -v appstreamcli > /dev/null") == 0) {
     const std::string cmd = "appstreamcli validate --no-net '" + metainfo.string() + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << "appstreamcli validate refused " << metainfo;

@@ -56,9 +56,9 @@ TEST_F(Keys, TabWalksWhatCanBeClickedAndWrapsRound) {
   rng.expect(100, 5);  // and pocket money
   press(Key::enter);   // 初期化して最初からプレイ
   ASSERT_TRUE(f().map_box.visible());
-  // The focused button is gone with its panel: the next Tab starts from the first again.
-  press(Key::tab);
-  EXPECT_EQ(kb.focus, script::focus_order(f()).front());
+  // The focused button is gone with its panel: the map's first button has the focus.
+  ASSERT_NE(kb.focus, nullptr);
+  EXPECT_EQ(kb.focus->name(), "map2");
 }
 
 TEST_F(Keys, HiddenDisabledAndCoveredButtonsTakeNoFocus) {
@@ -253,4 +253,105 @@ TEST(KeyPlay, AKeyboardWalkPlaysTheSameGameAsAMouseWalk) {
   EXPECT_EQ(keys.messages, mouse.messages);
   EXPECT_EQ(keys.sounds, mouse.sounds);
   EXPECT_EQ(keys.save, mouse.save);
+}
+
+
+namespace {
+
+// A new hero on a seeded game, played by keys alone.
+struct KeyGame : ::testing::Test {
+  ProgramDir dir;
+  std::unique_ptr<platform::HeadlessHost> host;
+  platform::SeededRandom rng{7};
+  std::unique_ptr<ui::Game> game;
+  script::Keyboard kb;
+  void SetUp() override {
+    game::tmy hero;
+    hero.msg_wait = 0;
+    dir.write("dat/my.dat", game::serialize_save(hero));
+    host = std::make_unique<platform::HeadlessHost>(dir.path());
+    game = std::make_unique<ui::Game>(*host, rng);
+    wiring::wire_game(*game);
+    ui::FormCreate(*game);
+  }
+  ui::Form& f() { return game->form; }
+  void press(Key k) { script::press(*game, kb, k); }
+  std::string focus() { return kb.focus ? kb.focus->name() : "-"; }
+};
+
+}  // namespace
+
+// Each box that opens takes the focus to its first useful control, so that Return alone walks
+// into an area and fights: こうげき, the first skill, the first living enemy, three keys a command.
+TEST_F(KeyGame, ReturnAloneWalksAndFightsThreeKeysACommand) {
+  press(Key::tab);  // コンティニュー
+  press(Key::tab);  // 初期化して最初からプレイ
+  press(Key::enter);
+  EXPECT_EQ(focus(), "map2") << "the map's first area";
+  press(Key::enter);
+  EXPECT_EQ(focus(), "Button27") << "すすむ, not さがる";
+  int commands = 0, battles = 0;
+  for (int keys = 0; keys < 200 && battles < 2; ++keys) {
+    if (f().battle_box.visible()) {
+      ASSERT_EQ(focus(), "w1_b") << "こうげき, not 逃亡";
+      press(Key::enter);
+      ASSERT_TRUE(f().w_box.visible());
+      EXPECT_EQ(focus(), "w1") << "the first skill";
+      press(Key::enter);
+      ASSERT_TRUE(f().e_who_box.visible());
+      int first_living = 1;
+      while (game->units[first_living].e_hp < 1) ++first_living;
+      EXPECT_EQ(focus(), "e" + std::to_string(first_living)) << "the first living enemy";
+      press(Key::enter);
+      ++commands;
+      if (!f().battle_box.visible() && !f().e_who_box.visible() && !f().w_box.visible()) ++battles;
+      continue;
+    }
+    EXPECT_EQ(focus(), "Button27");
+    press(Key::enter);
+  }
+  EXPECT_EQ(battles, 2) << "two battles won by Return alone";
+  EXPECT_GT(commands, 2);
+  EXPECT_GT(game->my.exp, 0);
+}
+
+TEST_F(KeyGame, ArrowsStayInTheFocusedBoxAndEnterAnotherAtItsFirstControl) {
+  press(Key::tab);
+  press(Key::tab);
+  press(Key::enter);  // the map
+  ASSERT_EQ(focus(), "map2");
+  press(Key::up);
+  EXPECT_EQ(focus(), "BitBtn3") << "nothing above inside the map: the window's own buttons";
+  press(Key::right);
+  EXPECT_EQ(focus(), "BitBtn5") << "and inside them";
+  press(Key::down);
+  EXPECT_EQ(focus(), "map2") << "back into the map at its first button";
+  // Whatever the player focused, a box that opens takes the focus to its own first control.
+  press(Key::enter);
+  EXPECT_EQ(focus(), "Button27");
+  while (!f().battle_box.visible()) press(Key::enter);
+  ASSERT_EQ(focus(), "w1_b");
+  press(Key::left);
+  EXPECT_EQ(focus(), "Button50") << "逃亡 only on purpose";
+  for (int i = 0; i < 20 && focus() != "BitBtn3"; ++i) press(Key::tab);
+  ASSERT_EQ(focus(), "BitBtn3");
+  press(Key::down);
+  EXPECT_EQ(focus(), "w1_b") << "down from ＡVＯＵＴ lands on こうげき, not 逃亡";
+}
+
+// A click hides the ring; while it is hidden a box that opens leaves the focus alone (so a mouse
+// script plays as it always did); the next key shows it again.
+TEST_F(KeyGame, AClickHidesTheRingAndTheFocusStaysUntilTheNextKey) {
+  press(Key::tab);
+  press(Key::tab);
+  press(Key::enter);
+  ASSERT_EQ(focus(), "map2");
+  script::mouse_pressed(kb);
+  EXPECT_FALSE(kb.ring);
+  f().map2.on_click();  // the mouse opens the area
+  script::follow_game(*game, kb);
+  EXPECT_EQ(focus(), "map2") << "left where it was";
+  press(Key::enter);  // a key: the ring shows and Return clicks what it is on now
+  EXPECT_TRUE(kb.ring);
+  EXPECT_EQ(focus(), "Button27");
 }

@@ -134,7 +134,7 @@ using Layout = GameFixture;
 }  // namespace
 
 TEST_F(Layout, TheWindowAfterTheStartPlacement) {
-  dir.write("dat/my.dat", "");
+  dir.write("dat/my.dat", game::serialize_save(game::tmy{}));
   ui::FormCreate(g());
   EXPECT_EQ(f().window.width(), 707);
   EXPECT_EQ(f().window.height(), 368);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -180,6 +181,13 @@ TEST(SaveFaults, EveryCallFailingOrKilledLeavesTheOldOrTheNewSaveAndNoTemporary)
   for (int at = 1; at <= static_cast<int>(calls.size()); ++at)
     for (const auto& [name, fault] : faults) jobs.push_back({at, name, fault, nullptr, {}});
 
+  // The save's own folder sync, the last call of the close: a failure there is a failed save.
+  int last_folder_sync = 0;
+  for (int i = 0; i < static_cast<int>(calls.size()); ++i)
+    if (calls[i].rfind("fsync ", 0) == 0 && calls[i].size() > 4 && calls[i].compare(calls[i].size() - 4, 4, "/dat") == 0)
+      last_folder_sync = i + 1;
+  ASSERT_GT(last_folder_sync, 0);
+
   int kept_old = 0, left_behind = 0;
   constexpr size_t kAtOnce = 8;
   for (size_t first = 0; first < jobs.size(); first += kAtOnce) {
@@ -198,12 +206,27 @@ TEST(SaveFaults, EveryCallFailingOrKilledLeavesTheOldOrTheNewSaveAndNoTemporary)
       const std::string backup = read_or_none(f.dat() + "/my.dat.bak");
       EXPECT_TRUE(save == kOld || save == fresh) << "the save is neither the old nor the new one";
       EXPECT_TRUE(backup == kOlder || backup == kOld) << "the backup is neither the older nor the old save";
+      const std::string older = read_or_none(f.dat() + "/my.dat.bak2");
+      EXPECT_TRUE(older == "<none>" || older == kOlder) << "the second backup is not the older save";
+      // The folder's own calls: when the new save's folder cannot be synced, the new save is in
+      // place but may not survive a power loss, and that is a failed save.
+      const std::string& call = calls[job.at - 1];
+      const bool on_folder = call.size() > 4 && call.compare(call.size() - 4, 4, "/dat") == 0;
       if (job.name == "kill") {
         EXPECT_EQ(ended.status, 128 + SIGKILL);
       } else {
         // Never a failure reported as success, nor the reverse.
-        EXPECT_EQ(ended.status == 0, save == fresh) << ended.status << "\n" << ended.err;
+        if (ended.status == 0) {
+          EXPECT_EQ(save, fresh) << ended.err;
+        } else if (on_folder && save == fresh) {
+          EXPECT_NE(ended.err.find(u8("確かめられませんでした")), std::string::npos) << ended.err;
+        } else {
+          EXPECT_EQ(save, kOld) << ended.status << "\n" << ended.err;
+        }
         EXPECT_TRUE(temporaries_in(f.dat()).empty());
+        if (job.at == last_folder_sync && job.name != "EINTR") {
+          EXPECT_NE(ended.status, 0) << "a save whose folder could not be synced was reported done";
+        }
       }
       if (job.name == "EINTR") {
         // An interrupted call is tried again: as if nothing had happened.
@@ -313,4 +336,430 @@ TEST(ProgramSave, TheWindowThatCannotSaveAsksAndNoKeepsItOpenUntilYes) {
   EXPECT_LT(no, yes) << record;
   EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
   EXPECT_TRUE(temporaries_in(f.dat()).empty());
+}
+
+// --- every outside file bounded, every signal heard ---
+
+namespace {
+
+// Ends a child that does not end by itself within `seconds`: a hang is a failure, not a stuck
+// suite. `hung` says whether it had to be killed.
+struct Timed {
+  Ended ended;
+  bool hung = false;
+};
+
+Timed finish_within(Child c, int seconds) {
+  bool done = false;
+  for (int i = 0; i < seconds * 20 && !done; ++i) {
+    siginfo_t info{};
+    done = waitid(P_PID, static_cast<id_t>(c.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == c.pid;
+    if (!done) usleep(50000);
+  }
+  if (!done) kill(c.pid, SIGKILL);
+  return {finish(c), !done};
+}
+
+bool says(const Ended& e, const std::string& what) { return e.err.find(what) != std::string::npos; }
+
+}  // namespace
+
+TEST(ProgramSave, AHeadlessRunWithoutALockSaysWhyAndFailsTouchingNothing) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  fs::create_directory(f.dat() + "/.lock");
+  Ended e = run(f);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_TRUE(says(e, u8("鍵が作れません"))) << e.err;
+  EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+  EXPECT_FALSE(fs::exists(f.dat() + "/my.dat.bak"));
+}
+
+TEST(ProgramSave, AnImportWithoutALockChangesNothing) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  f.dir.write("other.dat", kOlder);
+  fs::create_directory(f.dat() + "/.lock");
+  Launch l;
+  l.args = {"--import", f.dir.path() + "/other.dat"};
+  Ended e = run(f, l);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_TRUE(says(e, "cannot be locked")) << e.err;
+  EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+  EXPECT_FALSE(fs::exists(f.dat() + "/my.dat.bak"));
+}
+
+TEST(ProgramSave, ALongDataHomeIsRefusedWithItsReason) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  // A read-only dat/ sends the save to the player's data folder, which the system refuses.
+  fs::permissions(f.dat(), fs::perms::owner_read | fs::perms::owner_exec);
+  std::string deep = f.dir.path();
+  for (int i = 0; i < 60000; ++i) deep += "/d";
+  Launch l;
+  l.env["XDG_DATA_HOME"] = deep;
+  Ended e = run(f, l);
+  fs::permissions(f.dat(), fs::perms::owner_all);
+  EXPECT_EQ(e.status, 1) << e.err;
+  EXPECT_TRUE(says(e, u8("名前が長すぎます"))) << e.err;
+  EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+}
+
+TEST(ProgramScript, AnInputThatIsNoFileOrPipeIsRefusedAndAPipeIsRead) {
+  struct Case {
+    const char* what;
+    std::string input;  // "" for a folder made here
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/zero", "/dev/zero", "no regular file, pipe or FIFO"},
+      {"a folder", "", "no regular file, pipe or FIFO"},
+      {"a file too large", "huge", "larger than 16 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    f.dir.write("dat/my.dat", kOld);
+    std::string input = c.input;
+    if (input.empty()) {
+      input = f.dir.path() + "/script";
+      fs::create_directory(input);
+    } else if (input == "huge") {
+      input = f.dir.path() + "/huge.txt";
+      { std::ofstream(input) << "snapshot\n"; }
+      fs::resize_file(input, (std::uintmax_t{16} << 20) + 1);
+    }
+    Launch l;
+    l.args = {"--headless", "--input", input};
+    Timed t = finish_within(spawn(f, l), 60);
+    EXPECT_FALSE(t.hung);
+    EXPECT_EQ(t.ended.status, 2) << t.ended.err;
+    EXPECT_TRUE(says(t.ended, c.says)) << t.ended.err;
+    EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+  }
+  // A FIFO another program writes is a script like any other.
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  const std::string fifo = f.dir.path() + "/script.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Launch l;
+  l.args = {"--headless", "--input", fifo};
+  Child c = spawn(f, l);
+  {
+    std::ofstream(fifo) << "click Button39\nclose\n";
+  }
+  Timed t = finish_within(c, 60);
+  EXPECT_EQ(t.ended.status, 0) << t.ended.err;
+  game::tmy back;
+  ASSERT_FALSE(game::read_save(f.dir.read("dat/my.dat"), back));
+  EXPECT_EQ(back.money, 350);
+}
+
+TEST(ProgramScript, ATranscriptOrRecordingThatCannotBeWrittenIsAFailureAndNeverBlocks) {
+  struct Case {
+    const char* what;
+    const char* flag;
+    std::function<std::string(const Folder&)> target;
+    int status;
+    std::string says;
+  };
+  const auto fifo = [](const Folder& f) {
+    const std::string p = f.dir.path() + "/out.fifo";
+    mkfifo(p.c_str(), 0600);
+    return p;
+  };
+  const std::vector<Case> cases = {
+      {"a full device as the transcript", "--transcript", [](const Folder&) { return "/dev/full"; }, 1,
+       "No space left on device"},
+      {"a full device as the recording", "--record", [](const Folder&) { return "/dev/full"; }, 1,
+       "No space left on device"},
+      {"a FIFO nobody reads", "--transcript", fifo, 2, "No such device or address"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    f.dir.write("dat/my.dat", kOld);
+    f.dir.write("input.txt", "click Button39\nclose\n");
+    Launch l;
+    l.args = {"--headless", "--input", f.dir.path() + "/input.txt", c.flag, c.target(f)};
+    Timed t = finish_within(spawn(f, l), 60);
+    EXPECT_FALSE(t.hung);
+    EXPECT_EQ(t.ended.status, c.status) << t.ended.err;
+    EXPECT_TRUE(says(t.ended, c.says)) << t.ended.err;
+  }
+
+  {
+    SCOPED_TRACE("the window, a full device as the transcript");
+    Folder f;
+    f.dir.write("dat/my.dat", kOld);
+    f.dir.write("input.txt", "click Button39\nclose\n");
+    Launch l;
+    l.args = {"--input", f.dir.path() + "/input.txt", "--transcript", "/dev/full"};
+    Timed t = finish_within(spawn(f, l), 60);
+    EXPECT_FALSE(t.hung);
+    EXPECT_EQ(t.ended.status, 1) << t.ended.err;
+    EXPECT_TRUE(says(t.ended, "No space left on device")) << t.ended.err;
+    game::tmy back;
+    ASSERT_FALSE(game::read_save(f.dir.read("dat/my.dat"), back));
+    EXPECT_EQ(back.money, 350);  // the game saved all the same
+  }
+
+  // A reader that stops reading: the game plays on, saves, and says so.
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  std::string script = "click Button39\n";
+  for (int i = 0; i < 600; ++i) script += "snapshot\n";
+  f.dir.write("input.txt", script + "close\n");
+  const std::string out = fifo(f);
+  int reader = open(out.c_str(), O_RDONLY | O_NONBLOCK);  // there, but never reads
+  ASSERT_GE(reader, 0);
+  Launch l;
+  l.args = {"--headless", "--input", f.dir.path() + "/input.txt", "--transcript", out};
+  Timed t = finish_within(spawn(f, l), 60);
+  close(reader);
+  EXPECT_FALSE(t.hung);
+  EXPECT_EQ(t.ended.status, 1) << t.ended.err;
+  EXPECT_TRUE(says(t.ended, "stopped reading")) << t.ended.err;
+  game::tmy back;
+  ASSERT_FALSE(game::read_save(f.dir.read("dat/my.dat"), back));
+  EXPECT_EQ(back.money, 350);
+}
+
+TEST(ProgramScript, ARecordingOrTranscriptOverTheSaveIsRefusedBeforeAnythingIsWritten) {
+  for (const char* flag : {"--record", "--transcript"})
+    for (const char* file : {"my.dat", "my.dat.bak"}) {
+      SCOPED_TRACE(std::string(flag) + " " + file);
+      Folder f;
+      lay_out(f);
+      f.dir.write("input.txt", "close\n");
+      Launch l;
+      l.args = {"--headless", "--input", f.dir.path() + "/input.txt", flag, f.dat() + "/" + file};
+      Ended e = run(f, l);
+      EXPECT_EQ(e.status, 2);
+      EXPECT_TRUE(says(e, "is the game's save")) << e.err;
+      EXPECT_EQ(f.dir.read("dat/my.dat"), kOld);
+      EXPECT_EQ(f.dir.read("dat/my.dat.bak"), kOlder);
+    }
+}
+
+TEST(ProgramScript, ALineThatNeverEndsIsHeldToItsBound) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  std::string input(1 << 20, 'x');  // a megabyte with no line end, then a real line
+  input += "\nclose\n";
+  f.dir.write("input.txt", input);
+  Launch l;
+  l.args = {"--headless", "--input", f.dir.path() + "/input.txt"};
+  Ended e = run(f, l);
+  EXPECT_EQ(e.status, 2);
+  EXPECT_TRUE(says(e, "1: the line is longer than 4096 bytes")) << e.err;
+}
+
+TEST(ProgramSignals, AHeadlessRunEndedByASignalSavesAsTheWindowDoes) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  int in[2];
+  ASSERT_EQ(pipe(in), 0);
+  // Standard input stays open: the run waits for its next line when the signal comes.
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    close(in[0]);
+    close(in[1]);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LUMINACLE3_SEED", "42", 1);
+    execl(f.exe().c_str(), "luminacle3", "--headless", "--input", "-", "--transcript",
+          (f.dir.path() + "/t.jsonl").c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  const std::string line = "click Button39\n";
+  ASSERT_EQ(write(in[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  // Wait for its reply: then it waits for the next line.
+  for (int i = 0; i < 200 && f.dir.read("t.jsonl").find("\"idle\"") == std::string::npos; ++i) usleep(50000);
+  kill(pid, SIGTERM);
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; ++i) {
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended) usleep(50000);
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  close(in[1]);
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  game::tmy back;
+  ASSERT_FALSE(game::read_save(f.dir.read("dat/my.dat"), back));
+  EXPECT_EQ(back.money, 350);
+}
+
+TEST(ProgramSignals, TheStartsErrorBoxEndsOnASignal) {
+  Folder f;
+  ASSERT_EQ(mkfifo((f.dat() + "/my.dat").c_str(), 0600), 0);  // "not a regular file": the box waits
+  Launch l;
+  l.args = {};
+  Child c = spawn(f, l);
+  sleep(3);
+  kill(c.pid, SIGTERM);
+  Timed t = finish_within(c, 10);
+  EXPECT_FALSE(t.hung) << "the box ignored the signal";
+  EXPECT_EQ(t.ended.status, 128 + SIGTERM);
+  EXPECT_TRUE(fs::is_fifo(f.dat() + "/my.dat"));
+}
+
+TEST(ProgramSignals, AFifoAsTheSettingsNeitherHangsTheStartNorIsReplaced) {
+  Folder f;
+  f.dir.write("dat/my.dat", kOld);
+  fs::create_directories(f.dir.path() + "/config/luminacle3");
+  const std::string settings = f.dir.path() + "/config/luminacle3/settings.ini";
+  ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+  f.dir.write("input.txt", "key ctrl+plus\nclose\n");
+  Launch l;
+  l.args = {"--input", f.dir.path() + "/input.txt"};
+  l.env["XDG_CONFIG_HOME"] = f.dir.path() + "/config";
+  Timed t = finish_within(spawn(f, l), 30);
+  EXPECT_FALSE(t.hung);
+  EXPECT_EQ(t.ended.status, 0) << t.ended.err;
+  EXPECT_TRUE(fs::is_fifo(settings));
+}
+
+// --- power loss ---
+
+namespace {
+
+// What a disk holds after a power cut, the worst a POSIX file system may do: a file's bytes
+// survive only as far as its last fsync, and the folder's names (files made, renamed, removed)
+// only as they were at the folder's last fsync. Replays the journal the shim kept of a run.
+class PowerCut {
+ public:
+  explicit PowerCut(const std::string& folder) : folder_(folder + "/") {}
+  // A file there before the run, on disk already.
+  void existing(const std::string& name, const std::string& bytes) {
+    inodes_.push_back({bytes, bytes});
+    live_[name] = durable_[name] = static_cast<int>(inodes_.size()) - 1;
+  }
+  // Reads the journal; false when it holds something this model does not know.
+  bool load(const std::string& journal) {
+    std::size_t at = 0;
+    while (at < journal.size()) {
+      const std::size_t nl = journal.find('\n', at);
+      if (nl == std::string::npos) return false;
+      std::istringstream line(journal.substr(at, nl - at));
+      at = nl + 1;
+      Op op;
+      line >> op.what >> op.a;
+      if (op.what == "write") {
+        std::size_t len = 0;
+        line >> len;
+        op.bytes = journal.substr(at, len);
+        at += len;
+      } else if (op.what == "rename") {
+        line >> op.b;
+      } else if (op.what != "create" && op.what != "fsync" && op.what != "unlink") {
+        return false;
+      }
+      ops_.push_back(std::move(op));
+    }
+    return true;
+  }
+  std::size_t steps() const { return ops_.size(); }
+  // The files on disk when the power goes after the first `n` steps: name → bytes.
+  std::map<std::string, std::string> after(std::size_t n) const {
+    PowerCut d = *this;
+    for (std::size_t i = 0; i < n; ++i) d.apply(ops_[i]);
+    std::map<std::string, std::string> out;
+    for (const auto& [name, inode] : d.durable_) out[name] = d.inodes_[inode].synced;
+    return out;
+  }
+
+ private:
+  struct Op {
+    std::string what, a, b, bytes;
+  };
+  struct Inode {
+    std::string content, synced;
+  };
+  std::string name(const std::string& path) const {
+    return path.rfind(folder_, 0) == 0 ? path.substr(folder_.size()) : std::string();
+  }
+  void apply(const Op& op) {
+    if (op.what == "create") {
+      inodes_.push_back({});
+      live_[name(op.a)] = static_cast<int>(inodes_.size()) - 1;
+    } else if (op.what == "write") {
+      inodes_[live_.at(name(op.a))].content += op.bytes;
+    } else if (op.what == "fsync" && op.a + "/" == folder_) {
+      durable_ = live_;
+    } else if (op.what == "fsync") {
+      Inode& i = inodes_[live_.at(name(op.a))];
+      i.synced = i.content;
+    } else if (op.what == "rename") {
+      live_[name(op.b)] = live_.at(name(op.a));
+      live_.erase(name(op.a));
+    } else if (op.what == "unlink") {
+      live_.erase(name(op.a));
+    }
+  }
+  std::string folder_;
+  std::vector<Inode> inodes_;
+  std::map<std::string, int> live_, durable_;
+  std::vector<Op> ops_;
+};
+
+}  // namespace
+
+TEST(PowerLoss, AtEveryStepOfTheCloseTheSaveOnDiskIsTheOldOrTheNewOneWhole) {
+  if (!fs::exists(LUMINACLE3_FAULT_SHIM)) GTEST_SKIP() << "no fault shim built";
+  Folder f;
+  lay_out(f);
+  const std::string journal = f.dir.path() + "/journal";
+  Launch l = with_shim(f, "", 0, "");
+  l.env["LUMINACLE3_JOURNAL"] = journal;
+  Ended e = run(f, l);
+  ASSERT_EQ(e.status, 0) << e.err;
+  const std::string fresh = f.dir.read("dat/my.dat");
+  ASSERT_NE(fresh, kOld);
+
+  PowerCut disk(f.dat());
+  disk.existing("my.dat", kOld);
+  disk.existing("my.dat.bak", kOlder);
+  ASSERT_TRUE(disk.load(f.dir.read("journal")));
+  ASSERT_GE(disk.steps(), 12u);  // three backups and the save, each made, written, synced, renamed
+
+  std::set<std::map<std::string, std::string>> states;
+  int new_seen = 0;
+  for (std::size_t n = 0; n <= disk.steps(); ++n) {
+    SCOPED_TRACE("the power goes after step " + std::to_string(n));
+    const auto files = disk.after(n);
+    ASSERT_TRUE(files.count("my.dat"));
+    const std::string& save = files.at("my.dat");
+    EXPECT_TRUE(save == kOld || save == fresh) << "the save is neither the old nor the new one";
+    new_seen += save == fresh;
+    // Every backup there is a whole save, one of those the run began with.
+    for (const auto& [name, bytes] : files) {
+      if (name.find(".tmp-") != std::string::npos) continue;
+      EXPECT_FALSE(game::check_whole(bytes).has_value()) << name;
+      EXPECT_TRUE(bytes == kOld || bytes == kOlder || bytes == fresh) << name;
+    }
+    states.insert(files);
+  }
+  EXPECT_EQ(disk.after(disk.steps()).at("my.dat"), fresh);  // the close did make it durable
+  EXPECT_GT(new_seen, 0);
+
+  // The next start on each state the disk can be left in plays on a whole save and sweeps the rest.
+  for (const auto& files : states) {
+    Folder next;
+    for (const auto& [name, bytes] : files) next.dir.write("dat/" + name, bytes);
+    Ended again = run(next);
+    EXPECT_EQ(again.status, 0) << again.err;
+    game::tmy hero;
+    ASSERT_FALSE(game::read_save(next.dir.read("dat/my.dat"), hero));
+    game::tmy before;
+    ASSERT_FALSE(game::read_save(files.at("my.dat"), before));
+    EXPECT_EQ(hero.money, before.money + 100);
+    EXPECT_TRUE(temporaries_in(next.dat()).empty());
+  }
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "app/check_data.h"
@@ -99,6 +100,17 @@ TEST(SaveLocation, FollowsTheFolderAndTheEnvironment) {
   }
 }
 
+TEST(SaveLocation, AnInstalledDataFolderIsNeverWrittenEvenWhenItsModeAllowsIt) {
+  ProgramDir installed;
+  installed.write("installed", "the note an install leaves\n");
+  FakeEnv env;
+  ProgramDir home(false);
+  env.vars["HOME"] = home.path();
+  platform::SaveLocation where = platform::save_location(installed.path(), env.env());
+  EXPECT_EQ(where.file, home.path() + "/.local/share/luminacle3/my.dat");
+  EXPECT_EQ(where.first_start, installed.dat("my.dat"));
+}
+
 TEST(SaveLocation, TheInstalledDataFolderIsFoundFromTheProgram) {
   ProgramDir beside;
   EXPECT_EQ(platform::data_dir(beside.path(), "../share/luminacle3"), beside.path());
@@ -182,6 +194,11 @@ TEST_F(Import, AFileThatDoesNotReadIsRefusedWithItsLineAndNothingChanges) {
       {"a number that does not read", with_bad_line(good, 7), "my.dat:7:"},
       {"a file cut short", good.substr(0, good.size() / 2), "a save holds 1966 lines"},
       {"an empty file", "", "my.dat:0:"},
+      {"1966 blank lines", [] {
+         std::string blank;
+         for (int i = 0; i < game::save_lines; ++i) blank += "\r\n";
+         return blank;
+       }(), "my.dat:3: this line is blank"},
   };
   for (const Case& c : cases) {
     elsewhere.write("my.dat", c.bytes);
@@ -194,7 +211,16 @@ TEST_F(Import, AFileThatDoesNotReadIsRefusedWithItsLineAndNothingChanges) {
   }
   app::ImportOutcome missing = take(elsewhere.path() + "/none.dat");
   EXPECT_FALSE(missing.ok);
-  EXPECT_NE(missing.message.find("none.dat: cannot be read"), std::string::npos) << missing.message;
+  EXPECT_NE(missing.message.find("none.dat: there is no such file; nothing was changed"), std::string::npos)
+      << missing.message;
+  // The original game's folder instead of its save: named as what it is, with the save inside.
+  fs::create_directories(elsewhere.path() + "/game");
+  elsewhere.write("game/my.dat", good);
+  app::ImportOutcome folder = take(elsewhere.path() + "/game");
+  EXPECT_FALSE(folder.ok);
+  EXPECT_EQ(folder.message, elsewhere.path() + "/game: is a folder, not a file (the save in it is " +
+                                elsewhere.path() + "/game/my.dat); nothing was changed");
+  EXPECT_EQ(dir.read("dat/my.dat"), current);
 }
 
 TEST_F(Import, IntoAReadOnlyInstallTheShippedSaveBecomesTheBackupAndIsNotWritten) {
@@ -244,6 +270,35 @@ TEST(CheckData, EachProblemIsNamedWithItsFileAndLine) {
         dir.cg("map.bmp") + ": missing (the game starts without it)\n"})
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\nin:\n" << out;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 6) << out;
+}
+
+TEST(CheckData, ExtraLinesAndBytesThatAreNoTextAreNamed) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<std::string(std::string)> change;
+    std::string says;  // after "FILE:"
+  };
+  const Case cases[] = {
+      {"an empty line after the last name", "name.dat", [](std::string b) { return b + "\r\n"; },
+       "227: a line more than the table's 226"},
+      {"a name more", "name.dat", [](std::string b) { return b + "ライズ\r\n"; }, "227: a line more"},
+      {"a lone byte that is no character", "magic.dat",
+       [](std::string b) { return b.replace(b.find("\r\n", b.find("\r\n") + 2) + 2, 0, "\x80"); },
+       "3: not code page 932 text: 0x80 at byte 1"},
+      {"a lead byte with no second byte of a character", "magic.dat",
+       [](std::string b) { return b.insert(2, "\x82\x20"); }, "1: not code page 932 text: 0x82 0x20 at byte 3"},
+      {"a lead byte at the end of a line", "aiko.dat",
+       [](std::string b) { return b.insert(b.find("\r\n"), "\x88"); }, "1: not code page 932 text: 0x88 at byte"},
+  };
+  for (const Case& c : cases) {
+    ProgramDir dir;
+    dir.write(std::string("dat/") + c.file, c.change(dir.read(std::string("dat/") + c.file)));
+    const std::string out = app::format_problems(app::check_data(dir.path()));
+    const std::string expected = dir.dat(c.file) + ":" + c.says;
+    EXPECT_NE(out.find(expected), std::string::npos) << c.what << ": " << expected << "\nin:\n" << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.what << ": one problem\n" << out;
+  }
 }
 
 TEST(CheckData, AFolderWithoutDataIsOneProblemEach) {

@@ -21,28 +21,14 @@
 #include "platform/files.h"
 #include "support/game_fixture.h"
 #include "support/hero_builder.h"
+#include "support/start.h"
 #include "ui/lifecycle.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// One game on a scratch program folder, for tables of cases that each need a fresh folder.
-struct Start {
-  ProgramDir dir;
-  platform::HeadlessHost host{dir.path()};
-  ScriptedRandom rng;
-  std::unique_ptr<ui::Game> game = std::make_unique<ui::Game>(host, rng);
-  ui::Game& g() { return *game; }
-};
-
 bool is_root() { return ::geteuid() == 0; }
-
-// A read that blocks on a FIFO would hang the test for ever: the alarm ends it as a failure.
-struct HangGuard {
-  HangGuard() { ::alarm(30); }
-  ~HangGuard() { ::alarm(0); }
-};
 
 bool contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
@@ -231,7 +217,7 @@ TEST(AtomicWrite, RefusesWhatIsNoRegularFile) {
 }
 
 TEST(AtomicWrite, RefusesASaveMadeReadOnly) {
-  if (is_root()) GTEST_SKIP() << "root may write whatever the mode says";
+  // Its mode says so, even to root, whom the system lets write anything.
   ProgramDir dir(false);
   dir.write("dat/my.dat", "old");
   fs::permissions(dir.dat("my.dat"), fs::perms::owner_read);
@@ -369,19 +355,82 @@ TEST(OneGamePerFolder, AKilledGameLeavesNoStaleLock) {
   EXPECT_EQ(s.g().my.money, 350);
 }
 
-TEST(OneGamePerFolder, ALockFileThatCannotBeMadeDoesNotStopTheGame) {
+TEST(OneGamePerFolder, WithoutALockTheGameNeverSavesAndPlaysOnlyWhenThePlayerSaysSo) {
+  HangGuard guard;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& lock)> make;
+    bool needs_non_root = false;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }},
+      {"a FIFO", make_fifo},
+      {"a dangling link", [](const std::string& p) { fs::create_symlink("/nonexistent/lock", p); }},
+      {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a lock file nobody may open", [](const std::string& p) {
+         std::ofstream(p) << ""; fs::permissions(p, fs::perms::none); }, true},
+  };
+  // clang-format on
+  for (const auto& c : cases)
+    for (const bool yes : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (yes ? ", Yes" : ", No"));
+      if (c.needs_non_root && is_root()) continue;
+      Start s;
+      s.dir.write("dat/my.dat", save_of(250));
+      s.dir.write("dat/my.dat.tmp-AbC123", "half a save");
+      c.make(s.dir.dat(".lock"));
+      s.host.answers = {yes};
+      ui::FormCreate(s.g());
+      ASSERT_EQ(s.host.questions.size(), 1u);
+      EXPECT_TRUE(contains(s.host.questions[0], "鍵が作れません")) << u8(s.host.questions[0]);
+      EXPECT_TRUE(contains(s.host.questions[0], "保存せずに遊びますか")) << u8(s.host.questions[0]);
+      EXPECT_TRUE(s.g().save_blocked);
+      EXPECT_EQ(s.g().end_at_start, !yes);
+      // Yes plays on the hero as he is; No ends before anything is read.
+      EXPECT_EQ(s.g().my.money, yes ? 350 : 0);
+      EXPECT_EQ(s.g().tables.item_table[0].name.empty(), !yes);
+      EXPECT_TRUE(ui::FormClose(s.g()));
+      EXPECT_EQ(s.dir.read("dat/my.dat"), save_of(250));
+      EXPECT_FALSE(fs::exists(s.dir.dat("my.dat.bak")));
+      // Without the lock another game may be saving: its temporary file is not ours to remove.
+      EXPECT_TRUE(fs::exists(s.dir.dat("my.dat.tmp-AbC123")));
+      std::error_code ec;
+      fs::permissions(s.dir.dat(".lock"), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
+    }
+}
+
+TEST(OneGamePerFolder, ARunNobodyCanAskStopsWhenThereIsNoLock) {
   Start s;
   s.dir.write("dat/my.dat", save_of(250));
-  fs::create_directory(s.dir.dat(".lock"));  // in the way, as a read-only folder would be
-  s.dir.write("dat/my.dat.tmp-AbC123", "half a save");
+  fs::create_directory(s.dir.dat(".lock"));
+  s.g().ask_to_play_unsaved = false;
   ui::FormCreate(s.g());
-  EXPECT_TRUE(s.host.errors.empty());
-  EXPECT_FALSE(s.g().already_running);
-  EXPECT_EQ(s.g().my.money, 350);
-  // Without the lock another game may be saving: its temporary file is not ours to remove.
-  EXPECT_TRUE(fs::exists(s.dir.dat("my.dat.tmp-AbC123")));
+  EXPECT_TRUE(s.host.questions.empty());
+  ASSERT_EQ(s.host.errors.size(), 1u);
+  EXPECT_TRUE(contains(s.host.errors[0], "鍵が作れません")) << u8(s.host.errors[0]);
+  EXPECT_TRUE(contains(s.host.errors[0], s.dir.dat("my.dat"))) << u8(s.host.errors[0]);
+  EXPECT_TRUE(s.g().end_at_start);
   EXPECT_TRUE(ui::FormClose(s.g()));
-  EXPECT_EQ(s.dir.read("dat/my.dat"), save_of(350));
+  EXPECT_EQ(s.dir.read("dat/my.dat"), save_of(250));
+}
+
+TEST(OneGamePerFolder, TwoFoldersWhoseSavesLinkToOneFileShareItsLock) {
+  Start first, second;
+  fs::create_directory(first.dir.path() + "/saves");
+  const std::string real = first.dir.path() + "/saves/real.dat";
+  std::ofstream(real, std::ios::binary) << save_of(250);
+  fs::create_symlink(real, first.dir.dat("my.dat"));
+  fs::create_symlink(real, second.dir.dat("my.dat"));
+  ui::FormCreate(first.g());
+  ASSERT_TRUE(first.host.errors.empty());
+  ui::FormCreate(second.g());
+  EXPECT_TRUE(second.g().already_running);
+  EXPECT_TRUE(second.g().end_at_start);
+  EXPECT_TRUE(ui::FormClose(second.g()));
+  ASSERT_TRUE(ui::FormClose(first.g()));
+  std::ifstream in(real, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), save_of(350));
 }
 
 // --- the backup generation ---

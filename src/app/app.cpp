@@ -1,7 +1,7 @@
 #include "app/app.h"
 
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -10,29 +10,34 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSessionManager>
-#include <QSettings>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QStyleFactory>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <deque>
+#include <memory>
+#include <vector>
 
 #include "app/check_data.h"
+#include "app/desktop_env.h"
 #include "app/driver.h"
 #include "app/frontend.h"
 #include "app/options.h"
 #include "app/qt_host.h"
 #include "app/save_import.h"
+#include "app/gamepad.h"
 #include "app/sdl_audio.h"
+#include "app/window_fit.h"
 #include "platform/files.h"
 #include "app/warm_start.h"
+#include "game/backups.h"
 #include "platform/paths.h"
 #include "platform/random.h"
+#include "platform/settings.h"
 #include "script/events.h"
 #include "script/headless_run.h"
 #include "script/recorder.h"
@@ -66,25 +71,6 @@ void install_signal_handlers() {
   for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &sa, nullptr);
 }
 
-// Without a session bus named in the environment, libdbus starts one for each library that asks
-// for it (Qt's accessibility as the window shows, SDL as the sound starts): a dbus-launch fork
-// each time, and a bus daemon left running after the game ends. No screen reader can be
-// listening on a bus started just now, so the game asks for none; the desktop's own bus, where
-// libdbus would look for it, is named as it is. Before any thread exists: it sets the
-// environment.
-void no_new_session_bus() {
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
-    const std::string bus = std::string(run) + "/bus";
-    struct stat st {};
-    if (::stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
-      ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus).c_str(), 1);
-      return;
-    }
-  }
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);  // no transport of that name: no bus
-}
-
 // The signal that came before the window was up, or 0. Takes it.
 int signal_before_window() {
   if (signal_pipe[0] < 0) return 0;
@@ -94,12 +80,29 @@ int signal_before_window() {
   return got;
 }
 
+// Whether a signal has come, without taking it.
+bool signal_pending() {
+  char c = 0;
+  return signal_pipe[0] >= 0 && ::recv(signal_pipe[0], &c, 1, MSG_DONTWAIT | MSG_PEEK) == 1;
+}
+
 // Ends the program at once for a signal that came before the window was up: nothing was played,
 // so nothing is written, and nothing is torn down that could hang the exit (the session bus's
 // thread may be connecting still). The system drops the save folder's lock.
 [[noreturn]] void end_by_signal(int signo) {
   std::fflush(nullptr);
   std::_Exit(128 + signo);
+}
+
+// A signal while the start runs (its boxes wait in an event loop of their own) ends the program
+// there: nothing was played, so nothing is written. Deleted once the start is done.
+QSocketNotifier* end_start_on_signal(QObject* parent) {
+  if (signal_pipe[0] < 0) return nullptr;
+  auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, parent);
+  QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
+    if (int s = signal_before_window()) end_by_signal(s);
+  });
+  return notifier;
 }
 
 // Nobody may be there to answer a box: a save that fails then only goes to standard error.
@@ -114,22 +117,75 @@ void connect_signal_close(Frontend& fe) {
   });
 }
 
-// Reads and checks a whole input script before anything else is read or written.
+std::string read_reason(const platform::FileError& e) {
+  if (e.kind == platform::FileError::Kind::not_regular) return "it is no regular file, pipe or FIFO";
+  if (e.kind == platform::FileError::Kind::too_large)
+    return "it is larger than " + std::to_string(script::kMaxScriptFile >> 20) + " MiB";
+  return std::strerror(e.code);
+}
+
+// Reads and checks a whole input script before anything else is read or written: a regular file
+// or a pipe, held to a size.
 bool load_script(const std::string& path, std::vector<script::Event>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "%s: cannot read the input script: %s\n", path.c_str(), std::strerror(errno));
+  platform::FileError fe;
+  auto text = platform::read_file_or_pipe(path, &fe, script::kMaxScriptFile);
+  if (!text) {
+    std::fprintf(stderr, "%s: cannot read the input script: %s\n", path.c_str(), read_reason(fe).c_str());
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  script::Script s = script::parse_script(text.str());
+  script::Script s = script::parse_script(*text);
   if (!s.error.empty()) {
     std::fprintf(stderr, "%s:%s\n", path.c_str(), s.error.c_str());
     return false;
   }
   out = std::move(s.events);
   return true;
+}
+
+// The next line of standard input for a headless run, or none at its end or when a signal has
+// come (the run then closes, saving). Lines are held to their bound as they arrive.
+std::optional<std::string> next_stdin_line() {
+  static script::LineSplitter split;
+  static std::deque<std::string> ready;
+  static bool ended = false;
+  for (;;) {
+    if (!ready.empty()) {
+      std::string line = std::move(ready.front());
+      ready.pop_front();
+      return line;
+    }
+    if (ended) return std::nullopt;
+    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
+    if (::poll(p, signal_pipe[0] >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      ended = true;
+      continue;
+    }
+    if (signal_pipe[0] >= 0 && (p[1].revents & POLLIN)) return std::nullopt;
+    char buf[4096];
+    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (auto last = split.end()) ready.push_back(std::move(*last));
+      ended = true;
+      continue;
+    }
+    for (std::string& line : split.feed(buf, static_cast<std::size_t>(n))) ready.push_back(std::move(line));
+  }
+}
+
+// What stays queued for a slow reader is written when it can be, without blocking the game.
+void retry_when_backlogged(script::OutputFile& out, QObject* context) {
+  auto armed = std::make_shared<bool>(false);
+  out.on_backlog = [&out, context, armed] {
+    if (*armed) return;
+    *armed = true;
+    QTimer::singleShot(50, context, [&out, armed] {
+      *armed = false;
+      out.flush();
+      if (out.pending() && !out.failed() && out.on_backlog) out.on_backlog();
+    });
+  };
 }
 
 std::string program_dir(const char* argv0) {
@@ -145,14 +201,45 @@ int run_import(const std::string& file, const char* argv0) {
   const std::string dir = program_dir(argv0);
   const std::string save = platform::save_location(dir).file;
   platform::FolderLock lock;
-  if (lock.acquire(save.substr(0, save.rfind('/'))) == platform::FolderLock::Result::held_elsewhere) {
-    std::fprintf(stderr, "luminacle3: the game is running on %s; close it first, nothing was changed\n",
-                 save.c_str());
-    return script::kStartFailed;
+  switch (lock.acquire_for(save)) {
+    case platform::FolderLock::Result::locked:
+      break;
+    case platform::FolderLock::Result::held_elsewhere:
+      std::fprintf(stderr, "luminacle3: the game is running on %s; close it first, nothing was changed\n",
+                   save.c_str());
+      return script::kStartFailed;
+    case platform::FolderLock::Result::unavailable:
+      std::fprintf(stderr,
+                   "luminacle3: the save %s cannot be locked against a game running on it (%s); nothing was "
+                   "changed\n",
+                   save.c_str(),
+                   lock.failure().kind == platform::FileError::Kind::not_regular
+                       ? "something that is no regular file is in the lock's place"
+                       : std::strerror(lock.failure().code));
+      return script::kStartFailed;
   }
   ImportOutcome r = import_save(file, dir);
   std::fprintf(r.ok ? stdout : stderr, "luminacle3: %s\n", r.message.c_str());
   return r.ok ? 0 : script::kStartFailed;
+}
+
+// A transcript or recording given the save's own name (or a backup's) would empty the hero
+// before the start reads him: refused, before anything is opened.
+std::string output_over_the_save(const Options& o, const char* argv0) {
+  const std::string dir = program_dir(argv0);
+  std::vector<std::string> saves = {dir + "/dat/my.dat"};
+  if (const std::string user = platform::user_data_dir(platform::process_env()); !user.empty())
+    saves.push_back(user + "/my.dat");
+  for (const std::string& output : {o.transcript, o.record}) {
+    if (output.empty() || output == "-") continue;
+    for (const std::string& save : saves) {
+      std::vector<std::string> files = game::backup_paths(save);
+      files.push_back(save);
+      for (const std::string& f : files)
+        if (platform::same_file(output, f)) return output + " is the game's save " + f;
+    }
+  }
+  return {};
 }
 
 int run_check(const std::string& dir) {
@@ -185,15 +272,15 @@ int run_headless(const Options& o, std::unique_ptr<script::Source> source, const
   h.seed = o.seed ? *o.seed : platform::clock_seed();
   h.transcript = o.transcript;
   h.record = o.record;
+  h.interrupted = signal_pending;
   if (!source) source = std::make_unique<script::Source>(std::vector<script::Event>{});
   return script::run_headless(h, *source);
 }
 
-// The player's settings outside the save: the zoom.
-std::unique_ptr<QSettings> open_settings() {
+// The player's settings outside the save (the zoom); empty when there is no folder for them.
+std::string settings_path() {
   const std::string dir = platform::user_config_dir(platform::process_env());
-  if (dir.empty()) return nullptr;
-  return std::make_unique<QSettings>(QString::fromStdString(dir + "/settings.ini"), QSettings::IniFormat);
+  return dir.empty() ? dir : dir + "/settings.ini";
 }
 
 }  // namespace
@@ -205,6 +292,8 @@ int run(int argc, char** argv) {
     return script::kUsage;
   }
   const Options& o = parsed.options;
+  // A reader of the transcript that went away is a write that fails, reported; not a kill.
+  std::signal(SIGPIPE, SIG_IGN);
   if (o.help) {
     std::fputs(usage_text().c_str(), stdout);
     return 0;
@@ -215,14 +304,14 @@ int run(int argc, char** argv) {
   }
   if (!o.import_file.empty()) return run_import(o.import_file, argv[0]);
   if (!o.check_data.empty()) return run_check(o.check_data);
+  if (std::string why = output_over_the_save(o, argv[0]); !why.empty()) {
+    std::fprintf(stderr, "luminacle3: %s; nothing was written\n", why.c_str());
+    return script::kUsage;
+  }
   std::unique_ptr<script::Source> source;
   if (o.input == "-") {
     if (o.headless)
-      source = std::make_unique<script::Source>([]() -> std::optional<std::string> {
-        std::string line;
-        if (!std::getline(std::cin, line)) return std::nullopt;
-        return line;
-      });
+      source = std::make_unique<script::Source>(next_stdin_line);
     else
       source = std::make_unique<script::Source>();
   } else if (!o.input.empty()) {
@@ -230,15 +319,15 @@ int run(int argc, char** argv) {
     if (!load_script(o.input, events)) return script::kUsage;
     source = std::make_unique<script::Source>(std::move(events));
   }
-  if (o.headless) return run_headless(o, std::move(source), argv[0]);
   install_signal_handlers();
-  no_new_session_bus();
+  if (o.headless) return run_headless(o, std::move(source), argv[0]);
 
   QApplication::setApplicationName(QStringLiteral("luminacle3"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.luminacle3.Luminacle3"));
   // On a HiDPI screen the window follows the device pixel ratio, rounded to a whole number so
   // that every picture pixel stays a square of whole screen pixels.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  prepare_desktop();
   QApplication qapp(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setQuitOnLastWindowClosed(true);
@@ -246,13 +335,17 @@ int run(int argc, char** argv) {
   script::Transcript transcript;
   script::Recorder recorder;
   if (!o.transcript.empty() && !transcript.open(o.transcript)) {
-    std::fprintf(stderr, "luminacle3: cannot write the transcript %s\n", o.transcript.c_str());
+    std::fprintf(stderr, "luminacle3: cannot write the transcript %s: %s\n", o.transcript.c_str(),
+                 transcript.output().error().c_str());
     return script::kUsage;
   }
   if (!o.record.empty() && !recorder.open(o.record)) {
-    std::fprintf(stderr, "luminacle3: cannot write the recording %s\n", o.record.c_str());
+    std::fprintf(stderr, "luminacle3: cannot write the recording %s: %s\n", o.record.c_str(),
+                 recorder.output().error().c_str());
     return script::kUsage;
   }
+  retry_when_backlogged(transcript.output(), &qapp);
+  retry_when_backlogged(recorder.output(), &qapp);
 
   const std::string dir = program_dir(argv[0]);
   WarmStart warm(dir);  // pictures and fonts, while the widgets are made
@@ -267,46 +360,47 @@ int run(int argc, char** argv) {
   Driver driver(fe, transcript, source.get(), recorder.is_open() ? &recorder : nullptr);
   host.attach(&driver);
 
-  std::unique_ptr<QSettings> settings = open_settings();
-  const int remembered = settings ? settings->value(QStringLiteral("window/zoom"), 1).toInt() : 1;
-  fe.set_zoom(o.zoom ? *o.zoom : remembered);
-  fe.on_zoom = [&settings](int z) {
-    if (!settings) return;
-    settings->setValue(QStringLiteral("window/zoom"), z);
-    settings->sync();
+  const std::string settings_file = settings_path();
+  platform::Settings settings = settings_file.empty() ? platform::Settings{} : platform::load_settings(settings_file);
+  const int wanted_zoom = o.zoom ? *o.zoom : settings.integer("window", "zoom", 1, 4, 1);
+  fe.set_zoom(wanted_zoom);
+  Fullscreen fullscreen(fe);
+  fe.on_zoom = [&settings, settings_file](int z) {
+    if (settings_file.empty()) return;
+    settings.set("window", "zoom", std::to_string(z));
+    // The zoom is a comfort: one that cannot be remembered costs nothing else.
+    platform::save_settings(settings_file, settings);
   };
 
   fe.top()->setWindowIcon(warm.icon(dir + "/cg/icon.bmp"));
   if (int s = signal_before_window()) end_by_signal(s);
-  {
-    // The start may wait for the player's answer about the save: a signal meanwhile ends it as
-    // one before the window does.
-    std::unique_ptr<QSocketNotifier> early;
-    if (signal_pipe[0] >= 0) {
-      early = std::make_unique<QSocketNotifier>(signal_pipe[0], QSocketNotifier::Read);
-      QObject::connect(early.get(), &QSocketNotifier::activated, [] {
-        if (int s = signal_before_window()) end_by_signal(s);
-      });
-    }
-    fe.dispatch([&] { ui::FormCreate(*game); }, false);
-  }
+  QSocketNotifier* start_signals = end_start_on_signal(&fe);
+  fe.dispatch([&] { ui::FormCreate(*game); }, false);
   warm.start_done();
-  // Another game plays on this save: end at once, touching nothing.
-  if (game->already_running) return 1;
+  // Another game plays on this save, or the player would not play on one that cannot be
+  // locked: end at once, touching nothing.
+  if (game->end_at_start) return 1;
   // Asked to end before the player saw anything: nothing was played, nothing is saved.
   if (int s = signal_before_window()) end_by_signal(s);
+  delete start_signals;
   connect_signal_close(fe);
   fe.start_timers();
 
-  fe.top()->show();
+  if (o.fullscreen)
+    fullscreen.enter();
+  else
+    fe.top()->show();
   fe.sync();  // what waited for the window to be on screen
   warm.fonts_ready();
-  if (QScreen* screen = fe.top()->screen()) {
+  if (QScreen* screen = fe.top()->screen(); screen && !o.fullscreen) {
+    fe.set_zoom(wanted_zoom);  // with the window's frame known now
     QRect frame = fe.top()->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     fe.top()->move(frame.topLeft());
   }
   driver.start();
+  // Started on its own thread once the window is up; taken down with the process.
+  Gamepad pad(&fe, [&fe](int qt_key) { fe.pad_key(qt_key); });
 
   QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &fe, [&fe](QSessionManager&) {
     fe.game().unattended_close = true;
@@ -314,8 +408,12 @@ int run(int argc, char** argv) {
   });
 
   int status = qapp.exec();
-  // A close by a signal that could not save is no success.
-  if (status == 0 && game->ended_unsaved) status = 1;
+  // A close by a signal that could not save is no success, nor lines lost from the transcript
+  // or the recording.
+  transcript.output().drain();
+  recorder.output().drain();
+  if (status == 0 && (game->ended_unsaved || transcript.output().failed() || recorder.output().failed()))
+    status = 1;
   // Everything is saved and every line written and flushed by now. Ending here leaves the
   // teardown of Qt's threads to the system: the session bus's thread has been seen to spin at
   // exit on a desktop without a bus, and a game that has closed must not hang.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/captions.h"
 #include "app/widgets.h"
 
 namespace app {
@@ -28,11 +29,12 @@ void Frontend::message_started(const std::string& cp932) {
   backlog_.push_back(cp932);
   while (backlog_.size() > kBacklogSize) backlog_.pop_front();
   typing_ = cp932;
-  announce_if_typed();
+  announce_news();
 }
 
 void Frontend::show_backlog() {
   if (busy_) return;
+  show_current();
   QDialog box(top_);
   box.setWindowTitle(QStringLiteral("これまでのメッセージ"));
   auto* layout = new QVBoxLayout(&box);
@@ -47,6 +49,7 @@ void Frontend::show_backlog() {
   view->moveCursor(QTextCursor::End);
   layout->addWidget(view);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &box);
+  buttons->button(QDialogButtonBox::Close)->setText(captions::close());
   QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
   layout->addWidget(buttons);
   box.resize(560 * zoom_, 300 * zoom_);

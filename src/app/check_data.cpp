@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "game/save.h"
 #include "game/tables.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
+#include "app/save_import.h"
+#include "text/cp932.h"
 
 namespace app {
 
@@ -58,10 +62,39 @@ constexpr std::array<const char*, 15> start_pictures = {
     "o3.bmp",  "o4.bmp",     "o5.bmp",     "o6.bmp",  "title.bmp", "hero.bmp", "icon.bmp"};
 constexpr std::array<const char*, 5> cue_files = {"1.wav", "on1.wav", "off1.wav", "item.wav", "walk.wav"};
 
-int line_count(const std::string& bytes) {
-  if (bytes.empty()) return 0;
-  const auto ends = std::count(bytes.begin(), bytes.end(), '\n');
-  return static_cast<int>(ends) + (bytes.back() == '\n' ? 0 : 1);
+// The lines of a file as the game's reader takes them: each ended by CR LF, LF or a lone CR.
+std::vector<std::string_view> lines_of(std::string_view bytes) {
+  std::vector<std::string_view> out;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = bytes.size();
+    out.push_back(bytes.substr(at, end - at));
+    at = end;
+    if (at < bytes.size() && bytes[at] == '\r') ++at;
+    if (at < bytes.size() && bytes[at] == '\n') ++at;
+  }
+  return out;
+}
+
+// The first character of `line` that is not code page 932 text, as its bytes and place
+// ("0x85 0x7F at byte 7"), or "" when the line is all text.
+std::string bad_cp932(std::string_view line) {
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t n = text::is_lead_byte(static_cast<unsigned char>(line[i])) && i + 1 < line.size() ? 2 : 1;
+    const std::string decoded = text::to_utf8(line.substr(i, n));
+    if (decoded.empty() || decoded.find("\xEF\xBF\xBD") != std::string::npos) {
+      char hex[32];
+      if (n == 2)
+        std::snprintf(hex, sizeof hex, "0x%02X 0x%02X", static_cast<unsigned char>(line[i]),
+                      static_cast<unsigned char>(line[i + 1]));
+      else
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(line[i]));
+      return std::string(hex) + " at byte " + std::to_string(i + 1);
+    }
+    i += n;
+  }
+  return {};
 }
 
 struct Checker {
@@ -69,13 +102,18 @@ struct Checker {
   void problem(const std::string& file, int line, std::string what) {
     out.problems.push_back({file, line, std::move(what)});
   }
+  // Every line is code page 932 text, as the game shows it.
+  void check_text(const std::string& file, const std::vector<std::string_view>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (std::string bad = bad_cp932(lines[i]); !bad.empty())
+        problem(file, static_cast<int>(i) + 1, "not code page 932 text: " + bad + " (shown as a box)");
+  }
   // The file's bytes, or a problem.
   std::optional<std::string> read(const std::string& path) {
     platform::FileError fe;
     auto bytes = platform::read_file(path, &fe);
     if (!bytes) {
-      problem(path, 0,
-              fe.code == ENOENT ? "missing" : std::string("cannot be read: ") + std::strerror(fe.code));
+      problem(path, 0, fe.code == ENOENT ? "missing" : why_unreadable(path, fe));
       return std::nullopt;
     }
     ++out.files;
@@ -106,22 +144,34 @@ DataCheck check_data(const std::string& dir) {
       const std::string path = dat + "/" + game::table_files[i];
       auto bytes = c.read(path);
       if (!bytes) continue;
+      const auto lines = lines_of(*bytes);
+      const int count = static_cast<int>(lines.size());
       if (auto err = table_parsers()[i](*bytes, tables))
         c.problem(path, err->line, "the number on this line does not read");
-      else if (int lines = line_count(*bytes); lines < table_lines[i])
-        c.problem(path, lines,
+      else if (count < table_lines[i])
+        c.problem(path, count,
                   "the table ends here, but it holds " + std::to_string(table_lines[i]) +
                       " lines; the game leaves the rest empty");
+      else if (count > table_lines[i])
+        c.problem(path, table_lines[i] + 1,
+                  "a line more than the table's " + std::to_string(table_lines[i]) +
+                      " (the game does not read it; an empty line at the end counts too)");
+      c.check_text(path, lines);
     }
     const std::string save = dat + "/my.dat";
     if (std::error_code ec; fs::exists(save, ec)) {
       if (auto bytes = c.read(save)) {
         game::tmy my;
-        if (auto err = game::parse_save(*bytes, my))
-          c.problem(save, err->line, "the number on this line does not read");
-        else if (int lines = line_count(*bytes); lines < game::save_lines)
-          c.problem(save, lines,
-                    "the save ends here, but a save holds " + std::to_string(game::save_lines) + " lines");
+        if (auto err = game::read_save(*bytes, my)) {
+          if (err->why == game::ReadError::Why::cut_short)
+            c.problem(save, err->line,
+                      "the save ends here, but a save holds " + std::to_string(game::save_lines) + " lines");
+          else if (err->why == game::ReadError::Why::not_whole)
+            c.problem(save, err->line, "no line of a whole save looks like this one (blank, extra or not ended by CR LF)");
+          else
+            c.problem(save, err->line, "the number on this line does not read");
+        }
+        c.check_text(save, lines_of(*bytes));
       }
     }
     for (const char* cue : cue_files)

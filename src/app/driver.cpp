@@ -62,16 +62,11 @@ void Driver::read_stdin() {
   ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
   if (n <= 0) {
     if (n < 0 && errno == EINTR) return;
-    if (!stdin_buffer_.empty()) source_->push_line(stdin_buffer_);
-    stdin_buffer_.clear();
+    if (auto last = stdin_lines_.end()) source_->push_line(*last);
     source_->push_end();
     stdin_->setEnabled(false);
   } else {
-    stdin_buffer_.append(buf, static_cast<std::size_t>(n));
-    for (std::size_t nl; (nl = stdin_buffer_.find('\n')) != std::string::npos;) {
-      source_->push_line(stdin_buffer_.substr(0, nl));
-      stdin_buffer_.erase(0, nl + 1);
-    }
+    for (const std::string& line : stdin_lines_.feed(buf, static_cast<std::size_t>(n))) source_->push_line(line);
   }
   if (!fe_.busy()) schedule(after_wait_ ? 0 : script::kEventGap);
 }

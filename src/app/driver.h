@@ -57,7 +57,7 @@ class Driver : public QObject {
   script::Source* source_;
   script::Recorder* recorder_;
   QSocketNotifier* stdin_ = nullptr;
-  std::string stdin_buffer_;
+  script::LineSplitter stdin_lines_;
   bool scheduled_ = false;
   bool after_wait_ = false;
   bool reply_pending_ = false;

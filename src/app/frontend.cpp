@@ -1,4 +1,5 @@
 #include "app/frontend.h"
+#include "app/window_fit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -63,7 +64,9 @@ QFont Frontend::make_font(const platform::Font& f, int zoom) {
   font.setPixelSize(f.px * zoom);
   font.setBold(f.bold);
   font.setItalic(f.italic);
-  font.setStyleStrategy(QFont::PreferDefault);
+  // One rendering at every size: anti-aliased, and hinted as the desktop hints every size.
+  font.setStyleStrategy(QFont::PreferAntialias);
+  font.setHintingPreference(QFont::PreferDefaultHinting);
   return font;
 }
 
@@ -128,7 +131,7 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
     }
     default:
       m.surface = parent_surface;
-      if (c.kind() == Kind::label && parent_surface)
+      if ((c.kind() == Kind::label || &c == &game_.form.cg) && parent_surface)
         label_proxies_[&c] = new LabelProxy(*this, c, parent_surface);
       break;
   }
@@ -234,7 +237,15 @@ void Frontend::apply(Component& c, Mirror& m) {
   pal.setColor(QPalette::Window, qcolor(c.color()));
   pal.setColor(QPalette::ButtonText, qcolor(c.font_color()));
   pal.setColor(QPalette::WindowText, qcolor(c.font_color()));
+  pal.setColor(QPalette::Text, qcolor(c.font_color()));
+  pal.setColor(QPalette::Base, qcolor(c.color()));
   w->setPalette(pal);
+  w->setToolTip(decode(c.tooltip()));
+  {
+    // A list's rows lie on its viewport, which has a pointer of its own.
+    QWidget* pointed = c.kind() == Kind::list_box ? static_cast<QListWidget*>(w)->viewport() : w;
+    pointed->setCursor(c.cursor() == platform::Cursor::hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
   switch (c.kind()) {
     case Kind::panel:
       w->setAccessibleName(accessible_name(c));
@@ -267,6 +278,7 @@ void Frontend::apply(Component& c, Mirror& m) {
         for (const auto& item : c.items()) l->addItem(decode(item));
       }
       l->setCurrentRow(c.item_index());
+      l->doItemsLayout();  // the rows' height follows the zoom
       break;
     }
     default:
@@ -322,22 +334,29 @@ void Frontend::sync() {
     if (c->kind() == Kind::panel && c->visible()) unfold(*c);  // `m` is not used after this
   }
   synced_changes_ = placed_only ? ~0ULL : platform::change_count();
-  announce_if_typed();
+  announce_news();
+}
+
+void Frontend::show_current() {
+  sync();
+  // Paint what is invalid now, without running any other handler.
+  QCoreApplication::sendPostedEvents(top_, QEvent::UpdateRequest);
 }
 
 void Frontend::set_zoom(int z) {
-  z = std::clamp(z, 1, 4);
+  const Component& w = game_.form.window;
+  // Never beyond what fits the screen.
+  z = std::clamp(z, 1, fitting_zoom(top_, QSize(w.width(), w.height())));
   if (z == zoom_) return;
   zoom_ = z;
-  const Component& w = game_.form.window;
-  // A window on screen grows and shrinks about its centre.
-  const bool shown = top_->isVisible();
+  // A window on screen grows and shrinks about its centre, and stays on the screen.
+  const bool shown = top_->isVisible() && top_->isWindow();
   const QPoint centre = top_->frameGeometry().center();
   top_->setFixedSize(w.width() * z, w.height() * z);
   if (shown) {
     QRect frame = top_->frameGeometry();
     frame.moveCenter(centre);
-    top_->move(frame.topLeft());
+    top_->move(kept_on_screen(top_, frame).topLeft());
   }
   // Every widget is laid out anew by the next pass, as after a change of its own: those on
   // hidden panels when their panel shows, and before the first show only placed.
@@ -408,6 +427,7 @@ void Frontend::dispatch(const std::function<void()>& handler, bool input) {
   handler();
   busy_ = false;
   sync();
+  follow_game();
   auto held = std::move(held_input_);
   held_input_.clear();
   if (close_pending_) {

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -29,6 +30,8 @@ class Frontend : public QObject {
 
   // Applies every component change to its widget.
   void sync();
+  // The same, and paints what changed at once: before a box opens over the window.
+  void show_current();
   // Runs a rule handler, unless one is running already. `input`: it answers the player's input
   // (not a timer), so the game is idle for the player again when it returns.
   void dispatch(const std::function<void()>& handler, bool input = true);
@@ -71,20 +74,29 @@ class Frontend : public QObject {
   // Keys of the window (focus, Enter, Escape, zoom, backlog); see script/keys.h. True when the
   // key was the game's.
   bool key(int qt_key, Qt::KeyboardModifiers mods);
+  // A gamepad's button or stick, as the key it stands for (see gamepad.h).
+  void pad_key(int qt_key);
   // Told of every key the game took, by its script name (recording).
   std::function<void(const std::string&)> on_key;
   // The component with the keyboard focus, if any.
   ui::Component* focused() const;
+  // Whether the focus ring shows: from a key press to the next click in the window.
+  bool ring_shown() const { return ring_; }
+  // After a handler: while the ring shows, a box that opened or closed takes the focus to the
+  // first useful control of the box in front (see script::settle_focus).
+  void follow_game();
 
   // The messages typed so far, the last 200, oldest first; and the backlog box that shows them.
   void message_started(const std::string& cp932);
   const std::deque<std::string>& backlog() const { return backlog_; }
   void show_backlog();
   static constexpr std::size_t kBacklogSize = 200;
-  // Told when a message has been typed out whole (the screen reader's announcement).
+  // Told of each announcement to the screen reader: a message typed out whole, a cue flash.
   std::function<void(const QString&)> on_announce;
-  // The object a screen reader sees for a label drawn on a box (nullptr for others).
+  // The object a screen reader sees for a label drawn on a box or the battle picture (nullptr
+  // for others), and the last announcement's (nullptr before the first).
   QObject* accessible_label(const ui::Component& c) const;
+  QObject* announcer() const;
 
   // A file dropped on the start panel: asks whether to take it in as the save (as --import
   // does) and, on Yes, starts from it. False when nothing was taken in.
@@ -115,10 +127,13 @@ class Frontend : public QObject {
   void make_backlog_button(QWidget* help);
   void fire_pending_timers();
   void focus_on(ui::Component* c);
-  void announce_if_typed();
+  // Announces a message typed out whole and a cue that has just flashed.
+  void announce_news();
+  void announce(const QString& text);
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // The part of eventFilter that takes the window's keys.
+  // The part of eventFilter that takes the window's keys (and hides the ring on a click).
   bool key_event(QObject* watched, QEvent* event);
+  void show_ring(bool on);
 
   ui::Game& game_;
   Surface* top_ = nullptr;
@@ -142,6 +157,11 @@ class Frontend : public QObject {
   std::string typing_;  // the message being typed, until it is whole on the message line
   std::unordered_map<const ui::Component*, LabelProxy*> label_proxies_;
   QWidget* backlog_button_ = nullptr;
+  bool ring_ = false;
+  const ui::Component* focus_box_ = nullptr;  // the box in front when the focus was last placed
+  bool following_ = false;
+  std::deque<QObject*> announcements_;  // the last few, the newest last
+  std::array<bool, 3> cue_shown_{};  // the white, red and yellow cues' buttons, at the last pass
 };
 
 }  // namespace app

@@ -1,10 +1,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "app/focus_ring.h"
 #include "app/widgets.h"
 #include "script/keys.h"
 
@@ -15,6 +18,44 @@ namespace app {
 bool Surface::focusNextPrevChild(bool) {
   fe_.top_->setFocus(Qt::OtherFocusReason);
   return true;
+}
+
+double contrast_ratio(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void paint_focus_ring(QPainter& p, const QRect& r, int zoom) {
+  const int w = std::max(1, zoom);
+  p.setPen(QPen(kRingDark, 2 * w));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(r).adjusted(w, w, -w, -w));
+  p.setPen(QPen(kRingLight, w));
+  p.drawRect(QRectF(r).adjusted(2.5 * w, 2.5 * w, -2.5 * w, -2.5 * w));
+}
+
+void Frontend::show_ring(bool on) {
+  if (ring_ == on) return;
+  ring_ = on;
+  if (QWidget* fw = top_->focusWidget()) fw->update();
+}
+
+void Frontend::follow_game() {
+  if (!ring_ || following_ || busy_) return;
+  // The window's own backlog button keeps the focus while the box in front stays.
+  const bool on_backlog = backlog_button_ && top_->focusWidget() == backlog_button_ && backlog_button_->isVisible();
+  Component* cur = focused();
+  if (on_backlog && script::front_box(game_.form) == focus_box_) return;
+  following_ = true;
+  focus_on(script::settle_focus(game_.form, cur, focus_box_));
+  following_ = false;
 }
 
 ui::Component* Frontend::focused() const {
@@ -84,6 +125,12 @@ bool Frontend::key(int qt_key, Qt::KeyboardModifiers mods) {
   }
   if (!k || busy_) return false;
   ui::Form& f = game_.form;
+  // The first key shows the ring where the player is; from then on a box that opens or closes
+  // moves the focus, the player's own moves do not (as script::press).
+  if (script::moves_or_uses_focus(*k)) {
+    if (!ring_) focus_box_ = script::front_box(f);
+    show_ring(true);
+  }
   Component* cur = focused();
   if (!script::can_focus(f, cur)) cur = nullptr;
   const bool arrow = *k == Key::left || *k == Key::right || *k == Key::up || *k == Key::down;
@@ -117,12 +164,14 @@ bool Frontend::key(int qt_key, Qt::KeyboardModifiers mods) {
     case Key::tab:
     case Key::back_tab:
       focus_on(script::next_focus(f, cur, *k == Key::tab));
+      focus_box_ = script::front_box(f);
       break;
     case Key::left:
     case Key::right:
     case Key::up:
     case Key::down:
       focus_on(script::focus_toward(f, cur, *k));
+      focus_box_ = script::front_box(f);
       break;
     case Key::enter:
     case Key::space:
@@ -154,13 +203,18 @@ bool Frontend::key(int qt_key, Qt::KeyboardModifiers mods) {
       show_backlog();
       break;
   }
+  follow_game();
   return true;
 }
 
 bool Frontend::key_event(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::MouseButtonPress) return false;
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || (w != top_ && !top_->isAncestorOf(w))) return false;
+  if (event->type() == QEvent::MouseButtonPress) {
+    show_ring(false);  // as desktop toolkits do: the ring is for the keyboard
+    return false;
+  }
   // Each key once, where it was sent (not again as it passes up to the boxes beneath).
   QWidget* target = top_->focusWidget();
   if (!target) target = top_;

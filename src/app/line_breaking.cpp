@@ -1,5 +1,7 @@
 #include "app/line_breaking.h"
 
+#include <vector>
+
 namespace app {
 
 namespace {
@@ -21,25 +23,51 @@ bool no_line_end(QChar c) {
   return set.contains(c);
 }
 
+// Latin letters and digits hold on to their neighbours, and so does a run of kanji they touch:
+// "消費Mp：1" is one word.
+bool latin(QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); }
+bool kanji(QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }
+
+// For each character of a paragraph, whether a line may break after it (before the next one).
+std::vector<bool> breaks_after(const QString& para) {
+  const int n = static_cast<int>(para.size());
+  std::vector<bool> out(n, false);
+  for (int i = 0; i + 1 < n; ++i)
+    out[i] = !latin(para[i]) && !latin(para[i + 1]) && (breaks_around(para[i]) || breaks_around(para[i + 1]));
+  for (int s = 0; s < n;) {
+    if (!kanji(para[s])) {
+      ++s;
+      continue;
+    }
+    int e = s;
+    while (e < n && kanji(para[e])) ++e;
+    if ((s > 0 && latin(para[s - 1])) || (e < n && latin(para[e])))
+      for (int i = s; i + 1 < e; ++i) out[i] = false;
+    s = e;
+  }
+  return out;
+}
+
 }  // namespace
 
-QStringList label_lines(const QString& text, const QFontMetrics& fm, int width, bool wrap) {
+QStringList label_lines(const QString& text, const GameText& fm, int width, bool wrap) {
   QStringList out;
   for (const QString& para : text.split('\n')) {
     if (!wrap || width <= 0 || para.isEmpty()) {
       out << para;
       continue;
     }
+    const std::vector<bool> may_break = breaks_after(para);
     int start = 0;
     while (start < para.size()) {
       int x = 0, brk = -1, i = start;
       for (; i < para.size(); ++i) {
-        int adv = fm.horizontalAdvance(para[i]);
+        int adv = fm.advance(para[i]);
         if (x + adv > width && i > start) break;
         x += adv;
         const bool next_ok = i + 1 >= para.size() || !no_line_start(para[i + 1]);
         if (next_ok && !no_line_end(para[i]) &&
-            (para[i] == ' ' || breaks_around(para[i]) || (i + 1 < para.size() && breaks_around(para[i + 1]))))
+            (para[i] == ' ' || may_break[i]))
           brk = i + 1;
       }
       if (i >= para.size()) {

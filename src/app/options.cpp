@@ -26,9 +26,11 @@ std::string usage_text() {
          "  --record FILE      write the player's input as an input script\n"
          "  --headless         no window and no sound: the same rules on a virtual clock\n"
          "  --zoom N           show the window N times its size (1 to 4; Ctrl+plus and\n"
-         "                     Ctrl+minus change it while playing)\n"
+         "                     Ctrl+minus change it while playing; never beyond the screen)\n"
+         "  --fullscreen       start on the whole screen, at the largest zoom that fits\n"
+         "                     (F11 switches between it and the window)\n"
          "  --import FILE      take the save FILE (an original my.dat) in as the save and\n"
-         "                     exit; the save it replaces is kept as my.dat.bak\n"
+         "                     exit; the save it replaces is kept as a backup\n"
          "  --check-data DIR   read the tables, the save and the pictures of the data folder\n"
          "                     DIR (holding dat/ and cg/), print each problem, and exit\n"
          "  --help             show this help and exit\n"
@@ -119,6 +121,8 @@ ParsedOptions parse_options(int argc, const char* const* argv,
         ok = false;
       }
       if (ok) o.zoom = z[0] - '0';
+    } else if (arg == "--fullscreen") {
+      ok = flag(o.fullscreen);
     } else if (arg == "--headless") {
       ok = flag(o.headless);
     } else if (arg == "--help" || arg == "-h") {

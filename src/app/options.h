@@ -16,6 +16,7 @@ struct Options {
   std::string import_file;  // --import: take this save in and exit
   std::string check_data;   // --check-data: check this data folder and exit
   std::optional<int> zoom;  // --zoom: 1 to 4, instead of the remembered one
+  bool fullscreen = false;  // --fullscreen: start on the whole screen
   bool help = false;
   bool version = false;
 };

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <thread>
 
+#include "app/captions.h"
 #include "app/driver.h"
 #include "app/frontend.h"
 #include "text/cp932.h"
@@ -30,9 +31,7 @@ QWidget* QtHost::window() const { return frontend_ ? frontend_->top() : nullptr;
 void QtHost::repaint() {
   // A window waiting to close paints once, when the handler has returned.
   if (!frontend_ || closing()) return;
-  frontend_->sync();
-  // Paint what is invalid now, without running any other handler.
-  QCoreApplication::sendPostedEvents(frontend_->top(), QEvent::UpdateRequest);
+  frontend_->show_current();
 }
 
 void QtHost::sleep_until(std::int64_t t) {
@@ -50,6 +49,12 @@ void QtHost::sleep_until(std::int64_t t) {
 }
 
 QAbstractButton* QtHost::show_box(QMessageBox& box) {
+  // The box opens over the window as the handler has left it so far (a level-up's full hit
+  // points under the spirit's question).
+  if (frontend_) {
+    frontend_->show_current();
+    box.setFont(Frontend::font_for(platform::Font{"", 12, false, false}, frontend_->zoom()));
+  }
   box_ = &box;
   box.exec();
   box_ = nullptr;
@@ -70,6 +75,8 @@ bool QtHost::confirm(const std::string& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("ルミナクル３"),
                     QString::fromStdString(text::to_utf8(text)).replace('\r', '\n'),
                     QMessageBox::Yes | QMessageBox::No, window());
+    box.button(QMessageBox::Yes)->setText(captions::yes());
+    box.button(QMessageBox::No)->setText(captions::no());
     box.setDefaultButton(QMessageBox::No);
     QAbstractButton* clicked = show_box(box);
     yes = clicked && clicked == box.button(QMessageBox::Yes);

@@ -56,7 +56,7 @@ bool Frontend::take_dropped_save(const std::string& path) {
     }
     // The game starts from the save taken in, as if it had been there at the start.
     game::tmy my;
-    if (auto bytes = platform::read_file(r.saved_to); !bytes || game::parse_save(*bytes, my)) return;
+    if (auto bytes = platform::read_file(r.saved_to); !bytes || game::read_save(*bytes, my)) return;
     my.money += 100;
     my.hero_state = 0;
     g.my = my;

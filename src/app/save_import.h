@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace app {
@@ -16,6 +17,10 @@ struct ImportOutcome {
 // backup, then puts the file's bytes in as the save in one atomic step. `file` is only read.
 ImportOutcome import_save(const std::string& file, const std::string& data_dir,
                           const platform::Env& env = platform::process_env());
+
+// Why `path` could not be read, in a player's words ("is a folder, not a file", "there is no
+// such file", or the system's reason), from the read's error.
+std::string why_unreadable(const std::string& path, const platform::FileError& error);
 
 // Where the previous save is kept when one is taken in.
 std::string backup_of(const std::string& save);

@@ -1,18 +1,17 @@
 #include "app/sdl_audio.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <vector>
 
+#include "app/sdl_library.h"
+
 namespace {
 
-// SDL, loaded by the sound thread when it starts: linked to the program, SDL and the sound
-// libraries it pulls in (some thirty) would be loaded and relocated before main(), on the way to
-// the window.
+// The functions of SDL the sound needs, looked up by the sound thread when it starts.
 #define LUMINACLE3_SDL_FUNCTIONS(X)                                                                 \
   X(SetHint)                                                                                        \
   X(InitSubSystem)                                                                                  \
@@ -20,30 +19,7 @@ namespace {
       X(PauseAudioDevice) X(QueueAudio) X(GetQueuedAudioSize) X(CloseAudioDevice) X(NewAudioStream) \
           X(AudioStreamPut) X(AudioStreamFlush) X(AudioStreamAvailable) X(AudioStreamGet) X(FreeAudioStream)
 
-struct SdlApi {
-#define LUMINACLE3_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
-  LUMINACLE3_SDL_FUNCTIONS(LUMINACLE3_SDL_POINTER)
-#undef LUMINACLE3_SDL_POINTER
-  bool complete = false;
-};
-
-// The library stays loaded for the rest of the run (it may keep threads of its own).
-const SdlApi& sdl() {
-  static const SdlApi api = [] {
-    SdlApi a;
-    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return a;
-    bool all = true;
-#define LUMINACLE3_SDL_LOOKUP(name)                                           \
-  a.name = reinterpret_cast<decltype(&SDL_##name)>(dlsym(lib, "SDL_" #name)); \
-  all = all && a.name != nullptr;
-    LUMINACLE3_SDL_FUNCTIONS(LUMINACLE3_SDL_LOOKUP)
-#undef LUMINACLE3_SDL_LOOKUP
-    a.complete = all;
-    return a;
-  }();
-  return api;
-}
+LUMINACLE3_SDL_API(SdlApi, LUMINACLE3_SDL_FUNCTIONS)
 
 // A wave as SDL decoded it, in the file's own format.
 struct SdlWave final : platform::AudioBackend::Wave {
@@ -59,13 +35,17 @@ class SdlAudio final : public platform::AudioBackend {
   ~SdlAudio() override {
     if (!sdl().complete) return;
     close();
-    if (started_) sdl().QuitSubSystem(SDL_INIT_AUDIO);
+    if (started_) {
+      std::lock_guard lock(app::sdl_subsystems());
+      sdl().QuitSubSystem(SDL_INIT_AUDIO);
+    }
     sdl().TLSCleanup();  // SDL's error text of this thread, which SDL did not create
   }
 
   bool start() override {
     if (!sdl().complete) return false;  // no SDL on this machine: silent
     // Only sound is wanted from SDL: Ctrl+C and window events stay with Qt.
+    std::lock_guard lock(app::sdl_subsystems());
     sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     started_ = sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
     return started_;

@@ -3,18 +3,26 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+
+#include "app/game_text.h"
+#include "app/focus_ring.h"
 #include "app/line_breaking.h"
 
 namespace app {
 
 QRect label_rect(const Component& c) {
   if (c.width() > 0 && c.height() > 0) return rect_of(c);
-  QFontMetrics fm(Frontend::font_for(c.font()));
+  const GameText text(c.font());
   int w = 0;
-  QStringList lines = label_lines(Frontend::decode(c.caption()), fm, 0, false);
-  for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+  QStringList lines = label_lines(Frontend::decode(c.caption()), text, 0, false);
+  for (const QString& l : lines) w = std::max(w, text.width(l));
   return QRect(c.left(), c.top(), w + 1, static_cast<int>(lines.size()) * line_height(c.font()) + 2);
 }
 
@@ -55,14 +63,14 @@ void Surface::paintEvent(QPaintEvent* e) {
   // Everything is drawn in the game's own coordinates; the zoom scales it, so text is drawn
   // at the zoomed size and pictures are scaled pixel for pixel (no smoothing is set).
   p.scale(z, z);
-  if (c_.kind() == Kind::panel) paint_frame(p);
+  if (c_.kind() == Kind::panel) paint_frame(p, z);
   for (Component* ch : c_.children()) {
     if (ch->windowed() || !ch->visible() || ch->kind() == Kind::timer) continue;
     QRect r = paint_rect(*ch);
     if (!e->region().intersects(zoomed(r, z))) continue;
     switch (ch->kind()) {
       case Kind::label:
-        paint_label(p, *ch, r);
+        paint_label(p, *ch, r, z);
         break;
       case Kind::picture:
         paint_picture(p, *ch, r);
@@ -79,40 +87,58 @@ void Surface::paintEvent(QPaintEvent* e) {
   }
 }
 
-void Surface::paint_frame(QPainter& p) {
-  QFont f = Frontend::font_for(c_.font());
-  QFontMetrics fm(f);
-  const int mid = fm.height() / 2;
-  p.setPen(QColor(0, 0, 0));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRect(0, mid, c_.width() - 1, c_.height() - mid - 1));
+namespace {
+
+// A one-pixel frame just inside `r`, filled rather than stroked: a stroke's pen would straddle
+// the edge at a zoom.
+void fill_frame(QPainter& p, const QRect& r, QColor colour) {
+  p.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+  p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+  p.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+  p.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
+}
+
+}  // namespace
+
+// Text is drawn unscaled, in the zoomed font, where the zoom puts it: a scaled painter would
+// draw its glyphs as shapes, lighter and without the font's own bold, so the look would change
+// with the zoom. Lines keep the places the game's own size gives them.
+void Surface::paint_frame(QPainter& p, int z) {
+  const GameText text(c_.font());
+  const int mid = text.height() / 2;
+  fill_frame(p, QRect(0, mid, c_.width(), c_.height() - mid), Qt::black);
   if (!c_.caption().empty()) {
-    QString cap = Frontend::decode(c_.caption());
-    QRect tr(8, 0, fm.horizontalAdvance(cap) + 4, fm.height());
+    const QString cap = Frontend::decode(c_.caption());
+    const GameText zoomed_text(c_.font(), z);
+    p.save();
+    p.resetTransform();
+    const QRect tr(8 * z, 0, zoomed_text.width(cap) + 4 * z, text.height() * z);
     p.fillRect(tr, qcolor(c_.color()));
-    p.setFont(f);
     p.setPen(qcolor(c_.font_color()));
-    p.drawText(tr.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, cap);
+    zoomed_text.draw(p, QPointF(tr.left() + 2 * z, (tr.height() + zoomed_text.ascent() - zoomed_text.descent()) / 2),
+                     cap);
+    p.restore();
   }
 }
 
-void Surface::paint_label(QPainter& p, const Component& c, const QRect& r) {
+void Surface::paint_label(QPainter& p, const Component& c, const QRect& r, int z) {
   if (!c.transparent()) p.fillRect(r, qcolor(c.color()));
-  QFont font = Frontend::font_for(c.font());
-  QFontMetrics fm(font);
-  p.setFont(font);
-  p.setPen(qcolor(c.font_color()));
+  const GameText layout(c.font());
+  const GameText text(c.font(), z);
   p.save();
-  p.setClipRect(r, Qt::IntersectClip);
+  p.resetTransform();
+  p.setPen(qcolor(c.font_color()));
+  const QRect zr = zoomed(r, z);
+  p.setClipRect(zr, Qt::IntersectClip);
   const int step = line_height(c.font());
   int y = r.top();
-  for (const QString& line : label_lines(Frontend::decode(c.caption()), fm, r.width(), c.wrap())) {
+  for (const QString& line : label_lines(Frontend::decode(c.caption()), layout, r.width(), c.wrap())) {
     if (y >= r.bottom() + 1) break;
-    int w = fm.horizontalAdvance(line);
-    int x = c.align() == platform::Align::center  ? r.left() + (r.width() - w) / 2
-            : c.align() == platform::Align::right ? r.right() + 1 - w
-                                                  : r.left();
-    p.drawText(QPoint(x, y + (step + fm.ascent() - fm.descent()) / 2), line);
+    const int w = text.width(line);
+    const int x = c.align() == platform::Align::center  ? zr.left() + (zr.width() - w) / 2
+                  : c.align() == platform::Align::right ? zr.right() + 1 - w
+                                                        : zr.left();
+    text.draw(p, QPointF(x, y * z + (step * z + text.ascent() - text.descent()) / 2), line);
     y += step;
   }
   p.restore();
@@ -166,15 +192,13 @@ void Surface::paint_picture(QPainter& p, const Component& c, const QRect& r) {
 
 void Surface::paint_gauge(QPainter& p, const Component& c, const QRect& r) {
   p.fillRect(r, Qt::white);
+  fill_frame(p, r, Qt::black);
   const int span = c.max() - c.min();
   if (span > 0) {
     long long pos = std::clamp(c.position() - c.min(), 0, span);
     int w = static_cast<int>((r.width() - 2) * pos / span);
     p.fillRect(QRect(r.left() + 1, r.top() + 1, w, r.height() - 2), qcolor(c.fore_color()));
   }
-  p.setPen(Qt::black);
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
 void Surface::paint_shape(QPainter& p, const Component& c, const QRect& r) {
@@ -213,31 +237,92 @@ void ButtonWidget::mouseMoveEvent(QMouseEvent* e) {
   }
 }
 
-void ButtonWidget::paintEvent(QPaintEvent* e) {
-  QPushButton::paintEvent(e);
-  if (window()->focusWidget() != this) return;
-  // A focus ring that shows on any button colour: dark outside, light inside.
-  QPainter p(this);
-  const int w = std::max(1, fe_.zoom());
-  p.setPen(QPen(QColor(0, 84, 166), 2 * w));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRectF(rect()).adjusted(w, w, -w, -w));
-  p.setPen(QPen(Qt::white, w));
-  p.drawRect(QRectF(rect()).adjusted(2.5 * w, 2.5 * w, -2.5 * w, -2.5 * w));
+void ButtonWidget::paint_face() {
+  // The style draws the button; its caption is the game's text, in the game's font.
+  QStylePainter p(this);
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  opt.text.clear();
+  // Qt's own focus frame is left out: the game draws its ring, and only while the keyboard is
+  // in use.
+  opt.state &= ~QStyle::State_HasFocus;
+  p.drawControl(QStyle::CE_PushButton, opt);
+  const QStringList lines = text().split('\n');
+  const GameText t(c_.font(), fe_.zoom());
+  const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+  p.setClipRect(area);
+  p.setPen(opt.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  int y = area.top() + (area.height() - t.height() * static_cast<int>(lines.size())) / 2 + t.ascent();
+  for (const QString& line : lines) {
+    t.draw(p, QPointF(area.left() + (area.width() - t.width(line)) / 2, y), line);
+    y += t.height();
+  }
 }
+
+void ButtonWidget::paintEvent(QPaintEvent*) {
+  paint_face();
+  if (!fe_.ring_shown() || window()->focusWidget() != this) return;
+  QPainter p(this);
+  paint_focus_ring(p, rect(), fe_.zoom());
+}
+
+namespace {
+
+// A list row: one line of the list's font, as high as the font's size (the game's row height),
+// its text drawn like every game text.
+class ListRow : public QStyledItemDelegate {
+ public:
+  ListRow(Frontend& fe, Component& c, QObject* parent) : QStyledItemDelegate(parent), fe_(fe), c_(c) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return QSize(option.rect.width(), line_height(c_.font()) * fe_.zoom());
+  }
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool chosen = option.state & QStyle::State_Selected;
+    if (chosen) p->fillRect(option.rect, option.palette.color(QPalette::Highlight));
+    const GameText t(c_.font(), fe_.zoom());
+    p->save();
+    p->setClipRect(option.rect);
+    p->setPen(option.palette.color(chosen ? QPalette::HighlightedText : QPalette::Text));
+    t.draw(*p,
+           QPointF(option.rect.left() + 2 * fe_.zoom(),
+                   option.rect.top() + (option.rect.height() + t.ascent() - t.descent()) / 2),
+           index.data().toString());
+    p->restore();
+  }
+
+ private:
+  Frontend& fe_;
+  Component& c_;
+};
+
+}  // namespace
 
 ListWidget::ListWidget(Frontend& fe, Component& c, QWidget* parent) : QListWidget(parent), fe_(fe), c_(c) {
   setFocusPolicy(Qt::TabFocus);
   setMouseTracking(true);
+  setUniformItemSizes(true);
+  setItemDelegate(new ListRow(fe, c, this));
 }
 
 void ListWidget::mousePressEvent(QMouseEvent* e) {
   QListWidget::mousePressEvent(e);
   const QPoint device = e->position().toPoint();
   QListWidgetItem* item = itemAt(device);
+  choose(item ? row(item) : -1, device);
+}
+
+void ListWidget::mouseReleaseEvent(QMouseEvent* e) {
+  QListWidget::mouseReleaseEvent(e);
+  // The press's handler runs again on the release, with the row the list shows chosen now (a
+  // drag moves it).
+  const QList<QListWidgetItem*> chosen = selectedItems();
+  choose(chosen.isEmpty() ? -1 : row(chosen.front()), e->position().toPoint());
+}
+
+void ListWidget::choose(int row_index, QPoint device) {
   const QPoint p = unzoomed(device, fe_.zoom());
-  fe_.dispatch([this, item, p] {
-    c_.set_item_index(item ? row(item) : -1);
+  fe_.dispatch([this, row_index, p] {
+    c_.set_item_index(row_index);
     if (c_.on_mouse_down) c_.on_mouse_down(p.x(), p.y());
   });
 }

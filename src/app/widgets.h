@@ -61,8 +61,8 @@ class Surface : public QWidget {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  void paint_frame(QPainter& p);
-  static void paint_label(QPainter& p, const Component& c, const QRect& r);
+  void paint_frame(QPainter& p, int zoom);
+  static void paint_label(QPainter& p, const Component& c, const QRect& r, int zoom);
   void paint_picture(QPainter& p, const Component& c, const QRect& r);
   // A picture at the zoom, pixel for pixel, kept between paints: only what was drawn on it since
   // is scaled anew.
@@ -83,12 +83,15 @@ class Surface : public QWidget {
 class ButtonWidget : public QPushButton {
  public:
   ButtonWidget(Frontend& fe, Component& c, QWidget* parent);
+  Frontend& frontend() { return fe_; }
 
  protected:
   void mouseMoveEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  void paint_face();
+
   Frontend& fe_;
   Component& c_;
 };
@@ -99,8 +102,12 @@ class ListWidget : public QListWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  // Runs the list's mouse-down handler with the row taken as chosen.
+  void choose(int row, QPoint device);
+
   Frontend& fe_;
   Component& c_;
 };

@@ -16,7 +16,9 @@ struct ReadError {
     unreadable,
     not_regular,
     too_large,
-    malformed_number
+    malformed_number,
+    cut_short,  // a save that ends early: `line` is the last line there is
+    not_whole   // a save with a blank or broken line, or lines beyond its end, at `line`
   } why = Why::malformed_number;
   int code = 0;  // the system's errno when the file could not be read
 };

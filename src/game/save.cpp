@@ -1,5 +1,7 @@
 #include "game/save.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -86,6 +88,36 @@ std::optional<ReadError> parse_save(const std::string& bytes, tmy& my) {
   Parser p{LineReader(bytes)};
   if (visit_save(my, p)) return std::nullopt;
   return ReadError{"my.dat", p.failed_line, ReadError::Why::malformed_number};
+}
+
+std::optional<ReadError> check_whole(const std::string& bytes) {
+  // The lines holding text; every other line holds a number.
+  auto is_text_line = [](int line) { return line == 1 || line == 2 || line == 1190; };
+  int line = 1;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find_first_of("\r\n", start);
+    if (line > save_lines) return ReadError{"my.dat", line, ReadError::Why::not_whole};
+    // A last line without its end: the file stops there.
+    if (end == std::string::npos || (end + 1 == bytes.size() && bytes[end] == '\r'))
+      return ReadError{"my.dat", line, ReadError::Why::cut_short};
+    // A lone CR or LF would shift every line after it.
+    if (bytes[end] != '\r' || bytes[end + 1] != '\n')
+      return ReadError{"my.dat", line, ReadError::Why::not_whole};
+    if (!is_text_line(line) &&
+        std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                    [](char c) { return static_cast<unsigned char>(c) <= ' '; }))
+      return ReadError{"my.dat", line, ReadError::Why::not_whole};
+    start = end + 2;
+    ++line;
+  }
+  if (line <= save_lines) return ReadError{"my.dat", line - 1, ReadError::Why::cut_short};
+  return std::nullopt;
+}
+
+std::optional<ReadError> read_save(const std::string& bytes, tmy& my) {
+  if (auto err = check_whole(bytes)) return err;
+  return parse_save(bytes, my);
 }
 
 }  // namespace game

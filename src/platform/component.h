@@ -11,6 +11,7 @@ namespace platform {
 enum class Kind { window, panel, label, button, picture, list_box, track_bar, gauge, shape, timer };
 enum class Align { left, center, right };
 enum class ShapeType { rectangle, round_rect };
+enum class Cursor { arrow, hand };
 
 struct Font {
   std::string face;  // code page 932, as the game names its fonts; empty: the window font
@@ -23,6 +24,10 @@ struct Font {
 // The installed family that stands in for one of the game's Windows font names: the IPA fonts,
 // proportional or fixed, Gothic or Mincho.
 const char* font_family(const Font& f);
+// The game's proportional fonts give full-width forms (１, Ａ, ：) a full cell, but their stand-ins
+// draw them as narrow as half-width ones: those are drawn from the fixed face of the same design,
+// named here. Empty for a fixed face, whose full-width forms are full width already.
+std::string full_width_face(const Font& f);
 
 // One named component of the window, with the properties the rules read and write. Plain data:
 // the front end mirrors it into a real widget, comparing `revision` to see what changed.
@@ -85,6 +90,11 @@ class Component {
   void set_align(Align a) { set(align_, a); }
   bool wrap() const { return wrap_; }
   void set_wrap(bool v) { set(wrap_, v); }
+  // The pointer over the component, and the hint shown when it rests there (code page 932).
+  Cursor cursor() const { return cursor_; }
+  void set_cursor(Cursor v) { set(cursor_, v); }
+  const std::string& tooltip() const { return tooltip_; }
+  void set_tooltip(const std::string& t) { set(tooltip_, t); }
 
   // Gauge and track bar.
   int min() const { return min_; }
@@ -158,6 +168,8 @@ class Component {
   Font font_;
   Align align_ = Align::left;
   bool wrap_ = false;
+  Cursor cursor_ = Cursor::arrow;
+  std::string tooltip_;
   int min_ = 0, max_ = 100, position_ = 0;
   Color fore_color_ = colors::black;
   ShapeType shape_ = ShapeType::rectangle;

@@ -70,6 +70,35 @@ bool is_temp_suffix(const std::string& s) {
 
 }  // namespace
 
+namespace {
+
+// Reads an open descriptor to its end, holding it to `limit`.
+std::optional<std::string> read_to_end(int fd, std::size_t reserve, std::size_t limit, FileError* error) {
+  auto fail = [&](FileError e) -> std::optional<std::string> {
+    ::close(fd);
+    if (error) *error = std::move(e);
+    return std::nullopt;
+  };
+  std::string out;
+  out.reserve(reserve);
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail({errno, "read"});
+    }
+    if (n == 0) break;
+    // A file that grows while we read it is held to the same bound.
+    if (out.size() + static_cast<size_t>(n) > limit) return fail(too_large("read"));
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+}  // namespace
+
 std::optional<std::string> read_file(const std::string& path, FileError* error, std::size_t limit) {
   auto fail = [&](FileError e) -> std::optional<std::string> {
     if (error) *error = std::move(e);
@@ -89,22 +118,25 @@ std::optional<std::string> read_file(const std::string& path, FileError* error, 
   if (retry([&] { return ::fstat(fd, &st); }) != 0) return fail_open({errno, "read"});
   if (!S_ISREG(st.st_mode)) return fail_open(not_regular("open"));
   if (static_cast<std::uint64_t>(st.st_size) > limit) return fail_open(too_large("read"));
-  std::string out;
-  out.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail_open({errno, "read"});
-    }
-    if (n == 0) break;
-    // A file that grows while we read it is held to the same bound.
-    if (out.size() + static_cast<size_t>(n) > limit) return fail_open(too_large("read"));
-    out.append(buf, static_cast<size_t>(n));
+  return read_to_end(fd, static_cast<size_t>(st.st_size), limit, error);
+}
+
+std::optional<std::string> read_file_or_pipe(const std::string& path, FileError* error, std::size_t limit) {
+  struct stat st {};
+  if (retry([&] { return ::stat(path.c_str(), &st); }) != 0) {
+    if (error) *error = {errno, "open"};
+    return std::nullopt;
   }
-  ::close(fd);
-  return out;
+  if (!S_ISFIFO(st.st_mode)) return read_file(path, error, limit);
+  // A FIFO waits for its writer here, as any reader of one does; a signal still ends the wait.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) {
+    FileError e = fd < 0 ? FileError{errno, "open"} : not_regular("open");
+    if (fd >= 0) ::close(fd);
+    if (error) *error = e;
+    return std::nullopt;
+  }
+  return read_to_end(fd, 0, limit, error);
 }
 
 std::string link_target(const std::string& path) {
@@ -122,19 +154,22 @@ std::string link_target(const std::string& path) {
   return p;
 }
 
-std::optional<FileError> write_file_atomic(const std::string& path, const std::string& bytes) {
+std::optional<FileError> write_file_atomic(const std::string& path, const std::string& bytes, int mode_of_new) {
   const std::string target = link_target(path);
-  // Keep the permission bits of the file we replace; a new file gets those of any new file.
+  // Keep the permission bits of the file we replace (or those asked for); a new file gets those
+  // of any new file.
   mode_t mask = ::umask(0);
   ::umask(mask);
-  mode_t mode = 0666 & ~mask;
+  mode_t mode = mode_of_new >= 0 ? static_cast<mode_t>(mode_of_new) : 0666 & ~mask;
   struct stat st {};
   if (retry([&] { return ::lstat(target.c_str(), &st); }) == 0) {
     if (!S_ISREG(st.st_mode)) return not_regular("create");
-    // A save the player made read-only is not ours to replace.
+    // A save the player made read-only is not ours to replace: its mode says so even to root,
+    // whom access() lets write anything.
+    if ((st.st_mode & 0222) == 0) return FileError{EACCES, "create"};
     if (retry([&] { return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS); }) != 0)
       return FileError{errno, "create"};
-    mode = st.st_mode & 07777;
+    if (mode_of_new < 0) mode = st.st_mode & 07777;
   }
   std::string tmp;
   int fd = retry([&] {
@@ -156,12 +191,14 @@ std::optional<FileError> write_file_atomic(const std::string& path, const std::s
   fd = -1;
   if (closed != 0) return fail("close");
   if (retry([&] { return ::rename(tmp.c_str(), target.c_str()); }) != 0) return fail("rename");
+  // Until the folder is on disk, a power loss may bring back the old file, or none: a folder that
+  // cannot be synced is a save that may not have happened.
   int dir = retry([&] { return ::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-  if (dir >= 0) {
-    // The rename is done; a folder that cannot be synced still holds the whole new file.
-    retry([&] { return ::fsync(dir); });
-    ::close(dir);
-  }
+  if (dir < 0) return FileError{errno, "sync folder"};
+  const bool synced = retry([&] { return ::fsync(dir); }) == 0;
+  FileError e{errno, "sync folder"};
+  ::close(dir);
+  if (!synced) return e;
   return std::nullopt;
 }
 
@@ -185,6 +222,12 @@ int sweep_temporaries(const std::string& path) {
   return removed;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
 std::optional<std::time_t> modified_time(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
@@ -195,23 +238,36 @@ FolderLock::~FolderLock() { release(); }
 
 FolderLock::Result FolderLock::acquire(const std::string& folder) {
   release();
+  failure_ = {};
   const std::string path = folder + "/.lock";
+  auto fail = [&](FileError e) {
+    failure_ = std::move(e);
+    return Result::unavailable;
+  };
+  // Not followed: a link in the lock's place could lead anywhere (a device, another folder).
   int fd = retry([&] {
     return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
   });
-  if (fd < 0) return Result::unavailable;
+  if (fd < 0) return fail({errno, "open"});
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Result::unavailable;
+    return fail(not_regular("open"));
   }
   if (retry([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
     const int why = errno;
     ::close(fd);
-    return why == EWOULDBLOCK ? Result::held_elsewhere : Result::unavailable;
+    if (why == EWOULDBLOCK) return Result::held_elsewhere;
+    return fail({why, "lock"});
   }
   fd_ = fd;
   return Result::locked;
+}
+
+FolderLock::Result FolderLock::acquire_for(const std::string& save) {
+  // The folder of the file finally written, so two folders whose saves link to one file share
+  // one lock.
+  return acquire(folder_of(link_target(save)));
 }
 
 void FolderLock::release() {

@@ -24,13 +24,21 @@ inline constexpr std::size_t max_picture_file = std::size_t{16} << 20;
 std::optional<std::string> read_file(const std::string& path, FileError* error = nullptr,
                                      std::size_t limit = max_text_file);
 
+// Like read_file, but a pipe or FIFO is read too, to its end (an input script may come from
+// another program); a device, a folder or a socket is still refused.
+std::optional<std::string> read_file_or_pipe(const std::string& path, FileError* error = nullptr,
+                                             std::size_t limit = max_text_file);
+
 // Replaces `path` with `bytes` so that at every moment the file is either the old one or the new
 // one, whole: write a temporary file in the same folder, flush it to disk, rename it over the
-// old one, flush the folder. On failure the old file is untouched and no temporary file stays.
-// A symbolic link is written through: the temporary file lies beside the link's final target,
-// which is replaced, and the link stays. An existing file keeps its permission bits. A path that
-// exists but is no regular file (a FIFO, a device, a folder) is refused.
-std::optional<FileError> write_file_atomic(const std::string& path, const std::string& bytes);
+// old one, flush the folder. On failure the old file is untouched and no temporary file stays,
+// except when only the folder's flush failed ("sync folder"): the new file is in place then, but
+// a power loss may still take it. A symbolic link is written through: the temporary file lies
+// beside the link's final target, which is replaced, and the link stays. An existing file keeps
+// its permission bits (`mode`, when given, is used instead, also for a new file). A path that
+// exists but is no regular file (a FIFO, a device, a folder), or one whose mode allows nobody to
+// write it, is refused.
+std::optional<FileError> write_file_atomic(const std::string& path, const std::string& bytes, int mode = -1);
 
 // The file a path finally names, following symbolic links (relative targets from the link's own
 // folder); the path itself when it is no link. Does not need the target to exist.
@@ -41,11 +49,14 @@ std::string link_target(const std::string& path);
 // other writer of `path` can run. Returns how many were removed.
 int sweep_temporaries(const std::string& path);
 
+// Whether two paths name one existing file (links followed).
+bool same_file(const std::string& a, const std::string& b);
+
 // The last modification time of a file, if it can be read.
 std::optional<std::time_t> modified_time(const std::string& path);
 
-// One running game per folder: an exclusive lock on a file in it, released by the system when
-// the process ends however it ends, so a crash leaves no stale lock behind.
+// One running game per save: an exclusive lock on a file in the save's folder, released by the
+// system when the process ends however it ends, so a crash leaves no stale lock behind.
 class FolderLock {
  public:
   enum class Result { locked, held_elsewhere, unavailable };
@@ -54,14 +65,19 @@ class FolderLock {
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
-  // Tries once, without waiting. `unavailable`: the lock file cannot be made (a read-only
-  // folder): no other instance can save there either.
+  // Tries once, without waiting, on `folder`/.lock. `unavailable`: the lock file cannot be made
+  // or locked (a read-only folder, something else in its place); failure() says why.
   Result acquire(const std::string& folder);
+  // The lock of a save: in the folder of the file a save at `save` finally writes (links
+  // followed), so every path to one save file meets the same lock.
+  Result acquire_for(const std::string& save);
   void release();
   bool held() const { return fd_ >= 0; }
+  const FileError& failure() const { return failure_; }
 
  private:
   int fd_ = -1;
+  FileError failure_;
 };
 
 }  // namespace platform

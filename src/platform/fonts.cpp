@@ -9,4 +9,10 @@ const char* font_family(const Font& f) {
   return "IPAPGothic";  // ＭＳ Ｐゴシック, the window's own font
 }
 
+std::string full_width_face(const Font& f) {
+  if (f.face == "ＭＳ ゴシック" || f.face == "ＭＳ 明朝") return "";
+  if (f.face == "ＭＳ Ｐ明朝") return "ＭＳ 明朝";
+  return "ＭＳ ゴシック";
+}
+
 }  // namespace platform

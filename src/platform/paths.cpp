@@ -85,13 +85,24 @@ std::string data_dir(const std::string& exe_dir, const std::string& share_from_b
   return (dir.empty() ? "" : dir) + "/" + rest;
 }
 
-bool make_dirs(const std::string& dir) {
-  if (dir.empty()) return false;
+int make_dirs(const std::string& dir) {
+  if (dir.empty()) return ENOENT;
   struct stat st {};
-  if (stat_again(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  if (auto slash = dir.find_last_of('/'); slash != std::string::npos && slash > 0)
-    if (!make_dirs(dir.substr(0, slash))) return false;
-  return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+  if (stat_again(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  if (errno != ENOENT) return errno;  // too long a name, a loop of links, no right to look
+  // Each parent in turn, from the top: a loop, as a path may hold any number of parts.
+  for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+    const std::string part = slash == std::string::npos ? dir : dir.substr(0, slash);
+    if (slash == std::string::npos || (part.size() > 0 && part.back() != '/')) {
+      int r;
+      do {
+        r = ::mkdir(part.c_str(), 0700);
+      } while (r != 0 && errno == EINTR);
+      if (r != 0 && errno != EEXIST) return errno;
+      if (r != 0 && (stat_again(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return ENOTDIR;
+    }
+    if (slash == std::string::npos) return 0;
+  }
 }
 
 std::string SaveLocation::read_from() const {
@@ -107,7 +118,10 @@ SaveLocation save_location(const std::string& data_dir, const Env& env) {
   // stays where it belongs and its write fails there, loudly.
   struct stat st {};
   const bool own_is_dir = stat_again(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  if (!own_is_dir || writable_dir(own) || user.empty()) {
+  // An installed copy's data folder (the install leaves the note `installed` in it) is the
+  // package's, never the game's to write, whoever plays: root too.
+  const bool installed = exists(data_dir + "/installed");
+  if (!own_is_dir || (!installed && writable_dir(own)) || user.empty()) {
     where.file = own + "/my.dat";
     return where;
   }

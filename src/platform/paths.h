@@ -20,8 +20,8 @@ std::string user_data_dir(const Env& env);
 std::string user_config_dir(const Env& env);
 
 // Where the hero's save lives. In a data folder whose dat/ is writable (the build tree, or an
-// unpacked copy of the game) it stays beside the tables, as it always has. A read-only one (an
-// installed game) is never written: the save lives in the player's data folder instead, and
+// unpacked copy of the game) it stays beside the tables, as it always has. A read-only one, or
+// an installed game's (its folder holds the note `installed`), is never written: the save lives in the player's data folder instead, and
 // until one is written there, a save the read-only dat/ holds is where the game starts from.
 struct SaveLocation {
   std::string file;         // where the save is read and written
@@ -36,7 +36,9 @@ SaveLocation save_location(const std::string& data_dir, const Env& env = process
 // tree, an unpacked copy), else the installed data folder, `share_from_bin` relative to it.
 std::string data_dir(const std::string& exe_dir, const std::string& share_from_bin);
 
-// Makes a folder and its parents (mode 0700 for the ones made). False on failure.
-bool make_dirs(const std::string& dir);
+// Makes a folder and its parents (mode 0700 for the ones made), one after the other, however
+// deep. 0 when the folder is there, else the system's reason (errno): a path it refuses, such as
+// one beyond its length limit (ENAMETOOLONG), or a file in the way (ENOTDIR).
+int make_dirs(const std::string& dir);
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "script/keys.h"
+#include "script/key_names.h"
 
 namespace script {
 
@@ -44,6 +44,7 @@ Parsed fail(std::string why) { return Parsed{std::nullopt, std::move(why)}; }
 }  // namespace
 
 Parsed parse_line(const std::string& raw, int line_no) {
+  if (raw.size() > kMaxLine) return fail("the line is longer than " + std::to_string(kMaxLine) + " bytes");
   std::string line = raw;
   if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
   while (!line.empty() &&

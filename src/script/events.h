@@ -36,6 +36,13 @@ struct Script {
 };
 Script parse_script(const std::string& text);
 
+// The longest line an input script may hold; a longer one is refused (and a stream never cut
+// into lines, such as /dev/zero, is held to it).
+inline constexpr std::size_t kMaxLine = 4096;
+
+// The largest input script read whole before the start: some million events.
+inline constexpr std::size_t kMaxScriptFile = std::size_t{16} << 20;
+
 // The longest wait a line may ask for: a day, far beyond any session.
 inline constexpr int kMaxWaitMs = 24 * 60 * 60 * 1000;
 

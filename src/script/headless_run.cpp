@@ -59,6 +59,11 @@ class Run final : public platform::Host {
     reply_pending_ = false;
   }
   bool close();
+  int play();
+  // Before waiting for the next line: a program playing turn by turn reads our reply first.
+  void drain() {
+    if (source_.interactive()) transcript_.output().drain();
+  }
 
   const HeadlessOptions& options_;
   Source& source_;
@@ -77,6 +82,7 @@ class Run final : public platform::Host {
 bool Run::confirm(const std::string& text) {
   transcript_.question(text);
   reply_pending_ = false;  // the question is this line's reply
+  drain();
   for (;;) {
     const Source::Line* l = source_.peek();
     if (!l) throw Unanswered{text};
@@ -100,7 +106,10 @@ void Run::idle_until(std::int64_t t) {
                                 [](const Timer& a, const Timer& b) { return a.next < b.next; });
     if (due == timers_.end() || due->next > t) break;
     clock_ = std::max(clock_, due->next);
-    if (due->c->on_timer) due->c->on_timer();
+    if (due->c->on_timer) {
+      due->c->on_timer();
+      follow_game(*game_, keyboard_);
+    }
     const int every = std::max(1, due->c->interval());
     while (due->next <= clock_) due->next += every;
   }
@@ -118,18 +127,32 @@ bool Run::close() {
 }
 
 int Run::run() {
+  transcript_.output().report_to(err_);
+  recorder_.output().report_to(err_);
+  int status = play();
+  transcript_.output().drain();
+  recorder_.output().drain();
+  // A transcript or recording that lost lines is no success, though the game saved.
+  if (status == 0 && (transcript_.output().failed() || recorder_.output().failed())) status = kStartFailed;
+  return status;
+}
+
+int Run::play() {
   transcript_.set_clock([this] { return clock_; });
   if (!options_.transcript.empty() && !transcript_.open(options_.transcript)) {
-    std::fprintf(err_, "luminacle3: cannot write the transcript %s\n", options_.transcript.c_str());
+    std::fprintf(err_, "luminacle3: cannot write the transcript %s: %s\n", options_.transcript.c_str(),
+                 transcript_.output().error().c_str());
     return kUsage;
   }
   if (!options_.record.empty() && !recorder_.open(options_.record)) {
-    std::fprintf(err_, "luminacle3: cannot write the recording %s\n", options_.record.c_str());
+    std::fprintf(err_, "luminacle3: cannot write the recording %s: %s\n", options_.record.c_str(),
+                 recorder_.output().error().c_str());
     return kUsage;
   }
   game_ = std::make_unique<ui::Game>(*this, rng_);
   ui::Game& g = *game_;
   wiring::wire_game(g);
+  g.ask_to_play_unsaved = false;  // nobody to ask: a save that cannot be locked stops the run
   if (options_.also_wire) options_.also_wire(g);
   try {
     // The start may ask (whether to continue from the backup): the input answers it.
@@ -140,6 +163,8 @@ int Run::run() {
 
     bool after_wait = false;
     for (;;) {
+      if (options_.interrupted && options_.interrupted()) break;
+      drain();
       Source::Line l = source_.next();
       if (l.kind == Source::Line::Kind::end) break;
       reply_pending_ = true;
@@ -175,12 +200,14 @@ int Run::run() {
       recorder_.write(e.line, clock_);
       switch (e.type) {
         case Event::Type::click:
+          mouse_pressed(keyboard_);
           click_at(g, a.x, a.y);
           break;
         case Event::Type::hover:
           move_mouse(g, a.x, a.y);
           break;
         case Event::Type::pick:
+          mouse_pressed(keyboard_);
           pick_row(g, *a.named, e.row);
           break;
         case Event::Type::track:
@@ -206,7 +233,7 @@ int Run::run() {
     std::fflush(err_);
     return kUnanswered;
   }
-  // The end of the input closes the game, saving as the close box does.
+  // The end of the input (or a signal) closes the game, saving as the close box does.
   return close() ? 0 : kStartFailed;
 }
 

@@ -14,20 +14,6 @@ using ui::Component;
 
 namespace {
 
-struct Named {
-  const char* name;
-  Key key;
-};
-// clang-format off
-constexpr Named key_table[] = {
-    {"Tab", Key::tab},          {"shift+Tab", Key::back_tab}, {"Left", Key::left},
-    {"Right", Key::right},      {"Up", Key::up},              {"Down", Key::down},
-    {"Return", Key::enter},     {"Enter", Key::enter},        {"space", Key::space},
-    {"Escape", Key::escape},    {"ctrl+plus", Key::zoom_in},  {"ctrl+minus", Key::zoom_out},
-    {"L", Key::backlog},
-};
-// clang-format on
-
 bool focus_kind(const Component& c) {
   return c.kind() == Kind::button || c.kind() == Kind::list_box || c.kind() == Kind::track_bar;
 }
@@ -39,28 +25,6 @@ bool is_cancel(const Component& c) {
 }
 
 }  // namespace
-
-std::optional<Key> key_named(const std::string& name) {
-  for (const Named& n : key_table)
-    if (name == n.name) return n.key;
-  return std::nullopt;
-}
-
-std::string key_name(Key k) {
-  for (const Named& n : key_table)
-    if (n.key == k) return n.name;
-  return {};
-}
-
-std::string key_names() {
-  std::string out;
-  for (const Named& n : key_table) {
-    if (n.key == Key::enter && std::string(n.name) == "Enter") continue;
-    if (!out.empty()) out += ", ";
-    out += n.name;
-  }
-  return out;
-}
 
 bool can_focus(ui::Form& f, const Component* c) {
   if (!c || !focus_kind(*c) || !c->enabled()) return false;
@@ -85,13 +49,15 @@ Component* next_focus(ui::Form& f, const Component* current, bool forward) {
   return forward ? order[(i + 1) % order.size()] : order[(i + order.size() - 1) % order.size()];
 }
 
-Component* focus_toward(ui::Form& f, const Component* current, Key arrow) {
-  if (!can_focus(f, current)) return next_focus(f, nullptr, arrow == Key::right || arrow == Key::down);
+namespace {
+
+// The nearest of `candidates` that way from `current` (nullptr when none lies ahead).
+Component* nearest_toward(const std::vector<Component*>& candidates, const Component* current, Key arrow) {
   const Rect from = visible_rect(*current);
   const int cx = from.left + from.width / 2, cy = from.top + from.height / 2;
-  Component* best = const_cast<Component*>(current);
+  Component* best = nullptr;
   long long best_cost = LLONG_MAX;
-  for (Component* c : focus_order(f)) {
+  for (Component* c : candidates) {
     if (c == current) continue;
     const Rect r = visible_rect(*c);
     const int x = r.left + r.width / 2, y = r.top + r.height / 2;
@@ -112,7 +78,7 @@ Component* focus_toward(ui::Form& f, const Component* current, Key arrow) {
         along = y - cy, across = x - cx;
         break;
       default:
-        return best;
+        return nullptr;
     }
     if (along <= 0) continue;
     const long long cost = along + 2 * (across < 0 ? -across : across);
@@ -122,6 +88,71 @@ Component* focus_toward(ui::Form& f, const Component* current, Key arrow) {
     }
   }
   return best;
+}
+
+// Ways out of a box, by what they say: the first control of a box is never one of them while
+// there is something else (Return on a new panel must not flee or leave).
+bool is_way_out(const Component& c) {
+  if (is_cancel(c)) return true;
+  const std::string caption = text::to_utf8(c.caption());
+  return caption == "出る" || caption == "逃亡" || caption == "さがる";
+}
+
+}  // namespace
+
+Component* focus_toward(ui::Form& f, const Component* current, Key arrow) {
+  if (!can_focus(f, current)) return next_focus(f, nullptr, arrow == Key::right || arrow == Key::down);
+  const std::vector<Component*> order = focus_order(f);
+  const Component* home = box_of(*current);
+  std::vector<Component*> inside;
+  for (Component* c : order)
+    if (box_of(*c) == home) inside.push_back(c);
+  if (Component* c = nearest_toward(inside, current, arrow)) return c;
+  Component* c = nearest_toward(order, current, arrow);
+  if (!c) return const_cast<Component*>(current);
+  Component* first = first_control(f, box_of(*c));
+  return first ? first : c;
+}
+
+const Component* box_of(const Component& c) {
+  const Component* p = c.parent();
+  while (p && p->kind() != Kind::panel && p->kind() != Kind::window) p = p->parent();
+  return p;
+}
+
+const Component* front_box(ui::Form& f) {
+  // Declaration order is z-order, and a panel inside another comes after it: the box declared
+  // last among those with something to focus lies in front.
+  const Component* front = nullptr;
+  std::size_t front_at = 0;
+  const std::vector<Component*> all = f.all();
+  for (Component* c : focus_order(f)) {
+    const Component* b = box_of(*c);
+    const std::size_t at = static_cast<std::size_t>(std::find(all.begin(), all.end(), b) - all.begin());
+    if (!front || at > front_at) front = b, front_at = at;
+  }
+  return front;
+}
+
+Component* first_control(ui::Form& f, const Component* box) {
+  std::vector<Component*> on_box;
+  for (Component* c : focus_order(f))
+    if (box_of(*c) == box) on_box.push_back(c);
+  std::stable_sort(on_box.begin(), on_box.end(), [](const Component* a, const Component* b) {
+    const Rect ra = visible_rect(*a), rb = visible_rect(*b);
+    return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+  });
+  for (Component* c : on_box)
+    if (!is_way_out(*c)) return c;
+  return on_box.empty() ? nullptr : on_box.front();
+}
+
+Component* settle_focus(ui::Form& f, const Component* current, const Component*& box) {
+  const Component* front = front_box(f);
+  if (front == box && can_focus(f, current)) return nullptr;
+  box = front;
+  Component* first = first_control(f, front);
+  return first == current ? nullptr : first;
 }
 
 Component* cancel_button(ui::Form& f) {
@@ -135,20 +166,23 @@ void hover_focus(Component& c) {
   if (c.on_mouse_move) c.on_mouse_move(std::max(0, c.width() / 2), std::max(0, c.height() / 2));
 }
 
-void press(ui::Game& g, Keyboard& kb, Key k) {
+namespace {
+
+void focus_on(Keyboard& kb, Component* c) {
+  if (!c || c == kb.focus) return;
+  kb.focus = c;
+  kb.list_row = c->kind() == Kind::list_box ? std::max(0, c->item_index()) : 0;
+  hover_focus(*c);
+}
+
+void apply(ui::Game& g, Keyboard& kb, Key k) {
   ui::Form& f = g.form;
   if (!can_focus(f, kb.focus)) kb.focus = nullptr;
-  auto focus_on = [&](Component* c) {
-    if (!c || c == kb.focus) return;
-    kb.focus = c;
-    kb.list_row = c->kind() == Kind::list_box ? std::max(0, c->item_index()) : 0;
-    hover_focus(*c);
-  };
   Component* c = kb.focus;
   switch (k) {
     case Key::tab:
     case Key::back_tab:
-      focus_on(next_focus(f, c, k == Key::tab));
+      focus_on(kb, next_focus(f, c, k == Key::tab));
       return;
     case Key::left:
     case Key::right:
@@ -165,7 +199,7 @@ void press(ui::Game& g, Keyboard& kb, Key k) {
         if (v != c->position()) c->set_position(v);
         return;
       }
-      focus_on(focus_toward(f, c, k));
+      focus_on(kb, focus_toward(f, c, k));
       return;
     case Key::enter:
     case Key::space:
@@ -185,6 +219,28 @@ void press(ui::Game& g, Keyboard& kb, Key k) {
     case Key::backlog:
       return;  // the window's own: nothing to show without one
   }
+}
+
+}  // namespace
+
+bool moves_or_uses_focus(Key k) { return k != Key::zoom_in && k != Key::zoom_out && k != Key::backlog; }
+
+void press(ui::Game& g, Keyboard& kb, Key k) {
+  if (!moves_or_uses_focus(k)) return apply(g, kb, k);
+  // The first key shows the ring where the player is; from then on a box that opens or closes
+  // moves the focus, the player's own moves do not.
+  if (!kb.ring) kb.box = front_box(g.form);
+  kb.ring = true;
+  apply(g, kb, k);
+  if (kb.focus && (k == Key::tab || k == Key::back_tab || k == Key::left || k == Key::right ||
+                   k == Key::up || k == Key::down))
+    kb.box = front_box(g.form);
+  follow_game(g, kb);
+}
+
+void follow_game(ui::Game& g, Keyboard& kb) {
+  if (!kb.ring) return;
+  focus_on(kb, settle_focus(g.form, kb.focus, kb.box));
 }
 
 }  // namespace script

@@ -4,22 +4,12 @@
 
 namespace script {
 
-Recorder::~Recorder() {
-  if (out_) std::fclose(out_);
-}
-
-bool Recorder::open(const std::string& path) {
-  out_ = std::fopen(path.c_str(), "w");
-  return out_ != nullptr;
-}
-
 void Recorder::write(const std::string& line, std::int64_t now) {
-  if (!out_) return;
-  if (idle_since_ >= 0 && now - idle_since_ >= kShortestWait)
-    std::fprintf(out_, "wait %lld\n", static_cast<long long>(now - idle_since_));
+  if (!out_.is_open()) return;
+  std::string text;
+  if (idle_since_ >= 0 && now - idle_since_ >= kShortestWait) text = "wait " + std::to_string(now - idle_since_) + "\n";
   idle_since_ = -1;
-  std::fprintf(out_, "%s\n", line.c_str());
-  std::fflush(out_);
+  out_.write(text + line + "\n");
 }
 
 namespace {

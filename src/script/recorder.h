@@ -3,19 +3,20 @@
 #include <cstdio>
 #include <string>
 
+#include "script/output.h"
 #include "ui/form.h"
 
 namespace script {
 
-// Writes a player's real input as an input script, a line at a time, flushed, so that replaying
+// Writes a player's real input as an input script, a line at a time as it comes, so that replaying
 // it with the same seed plays the same game.
 class Recorder {
  public:
   Recorder() = default;
   Recorder(const Recorder&) = delete;
-  ~Recorder();
-  bool open(const std::string& path);
-  bool is_open() const { return out_ != nullptr; }
+  bool open(const std::string& path) { return out_.open(path, false); }
+  bool is_open() const { return out_.is_open(); }
+  OutputFile& output() { return out_; }
 
   // The game became idle at `now`; the next input written after a gap of 50 ms or more is
   // preceded by a wait for that gap.
@@ -23,7 +24,7 @@ class Recorder {
   void write(const std::string& line, std::int64_t now);
 
  private:
-  std::FILE* out_ = nullptr;
+  OutputFile out_{"recording"};
   std::int64_t idle_since_ = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "script/source.h"
 
+#include <utility>
+
 namespace script {
 
 Source::Source(std::vector<Event> events) : ended_(true) {
@@ -52,6 +54,27 @@ Source::Line Source::next() {
 
 const Source::Line* Source::peek() {
   return fill() ? &lines_.front() : nullptr;
+}
+
+std::vector<std::string> LineSplitter::feed(const char* p, std::size_t n) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (p[i] == '\n') {
+      lines.push_back(std::move(partial_));
+      partial_.clear();
+      has_partial_ = false;
+      continue;
+    }
+    has_partial_ = true;
+    if (partial_.size() <= kMaxLine) partial_ += p[i];
+  }
+  return lines;
+}
+
+std::optional<std::string> LineSplitter::end() {
+  if (!has_partial_) return std::nullopt;
+  has_partial_ = false;
+  return std::exchange(partial_, {});
 }
 
 }  // namespace script

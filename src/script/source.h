@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "script/events.h"
 
@@ -44,6 +45,20 @@ class Source {
   bool interactive_ = false;
   bool ended_ = false;
   int line_no_ = 0;
+};
+
+// Cuts a stream into lines as it arrives. A line is kept to kMaxLine + 1 bytes (enough for the
+// parser to refuse it), so a stream that never ends a line cannot fill the memory.
+class LineSplitter {
+ public:
+  // Takes bytes; returns the lines they completed, without their LF.
+  std::vector<std::string> feed(const char* p, std::size_t n);
+  // The end of the stream: the unfinished last line, when there is one.
+  std::optional<std::string> end();
+
+ private:
+  std::string partial_;
+  bool has_partial_ = false;
 };
 
 }  // namespace script

@@ -10,28 +10,12 @@ namespace {
 QString utf8(const std::string& cp932) { return QString::fromStdString(text::to_utf8(cp932)); }
 }  // namespace
 
-Transcript::~Transcript() {
-  if (out_ && owned_) std::fclose(out_);
-}
-
-bool Transcript::open(const std::string& path) {
-  if (path == "-") {
-    out_ = stdout;
-    owned_ = false;
-    return true;
-  }
-  out_ = std::fopen(path.c_str(), "a");
-  owned_ = out_ != nullptr;
-  return out_ != nullptr;
-}
-
 void Transcript::write(QJsonObject o) {
-  if (!out_) return;
+  if (!out_.is_open() || out_.failed()) return;
   o["ms"] = static_cast<qint64>(clock_ ? clock_() : 0);
   QByteArray line = QJsonDocument(o).toJson(QJsonDocument::Compact);
   line += '\n';
-  std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), out_);
-  std::fflush(out_);
+  out_.write(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
 void Transcript::text(const std::string& s) { write({{"text", utf8(s)}}); }

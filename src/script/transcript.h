@@ -6,20 +6,22 @@
 #include <string>
 
 #include "platform/random.h"
+#include "script/output.h"
 
 namespace script {
 
 // What a run did, one JSON object a line, each stamped with the milliseconds of the game's clock
-// and flushed at once, so a run that dies still leaves everything up to its last step.
+// and written at once (or as soon as its reader takes it), so a run that dies still leaves
+// everything up to its last step.
 class Transcript {
  public:
   Transcript() = default;
   Transcript(const Transcript&) = delete;
-  ~Transcript();
 
   // A file (appended to) or "-" for standard output. False when it cannot be opened.
-  bool open(const std::string& path);
-  bool is_open() const { return out_ != nullptr; }
+  bool open(const std::string& path) { return out_.open(path, true); }
+  bool is_open() const { return out_.is_open(); }
+  OutputFile& output() { return out_; }
   void set_clock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
 
   void text(const std::string& cp932);
@@ -34,8 +36,7 @@ class Transcript {
 
  private:
   void write(QJsonObject o);
-  std::FILE* out_ = nullptr;
-  bool owned_ = false;
+  OutputFile out_{"transcript"};
   std::function<std::int64_t()> clock_;
 };
 

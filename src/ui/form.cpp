@@ -61,13 +61,15 @@ Form::Form() {
 
   panel(window, about_box, "", 552, 204, 153, 141).c.set_visible(true);
   put(about_box, Label1).at(6, 10, 100, 13).text("じゅくれんど").font(pgothic, 12, true).fg(colors::white).clear();
-  put(about_box, w_name).at(6, 26, 143, 26).font(pgothic, 12, true).fg(colors::white).clear().wrap();
-  put(about_box, w_lv).at(6, 56, 60, 13).font(pgothic, 12, true).fg(colors::yellow).clear();
-  put(about_box, w_exp).at(80, 56, 66, 13).font(pgothic, 12, true).fg(colors::white).clear().right();
-  put(about_box, w_exp2).at(6, 72, 141, 9).hidden();
+  // The level stands large beside the heading, the points beside the gauge; the skill boxes
+  // above cover the panel's top 9 pixels.
+  put(about_box, w_name).at(6, 34, 143, 26).font(pgothic, 12, true).fg(colors::aqua).clear().wrap();
+  put(about_box, w_lv).at(86, 8, 63, 26).font(pgothic, 24, true, true).fg(rgb(0, 255, 0)).clear();
+  put(about_box, w_exp).at(114, 60, 35, 13).font(pgothic, 12, true).fg(colors::white).clear().right();
+  put(about_box, w_exp2).at(4, 60, 109, 13).hidden();
   w_exp2.set_max(9);
   w_exp2.set_fore_color(rgb(0, 128, 255));
-  put(about_box, w_about).at(6, 84, 143, 52).font(pgothic, 12, true).fg(colors::white).clear().wrap();
+  put(about_box, w_about).at(4, 76, 145, 61).font(pgothic, 12, true).fg(colors::white).clear().wrap();
 
   button(window, BitBtn3, "ＡVＯＵＴ", 360, 4, 57, 49);
   button(window, BitBtn5, "ペット", 416, 4, 65, 49);

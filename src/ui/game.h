@@ -68,6 +68,12 @@ struct Game {
   platform::FolderLock lock;
   // Another game holds the save folder: this one must end at once, touching nothing.
   bool already_running = false;
+  // The start ended the program (another game plays on the save, or the save cannot be locked
+  // and the player chose not to play without saving).
+  bool end_at_start = false;
+  // Whether a save that cannot be locked may be played on without saving, after asking; a run
+  // nobody can ask (headless) stops instead.
+  bool ask_to_play_unsaved = true;
   // A close nobody can answer (a signal, the end of the desktop session): a save that fails is
   // reported on standard error and the game ends all the same.
   bool unattended_close = false;

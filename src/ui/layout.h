@@ -67,6 +67,14 @@ struct Place {
     c.set_stretch(true);
     return *this;
   }
+  Place& hand() {
+    c.set_cursor(platform::Cursor::hand);
+    return *this;
+  }
+  Place& tip(const char* s) {
+    c.set_tooltip(s);
+    return *this;
+  }
 };
 
 inline Place put(Component& parent, Component& c) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "game/backups.h"
 #include "game/save.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -47,6 +48,11 @@ std::string read_error_text(const game::ReadError& e) {
     case game::ReadError::Why::too_large:
       return "ファイル" + file + "は大きすぎるので、読み込みません（" + text::dec(platform::max_text_file) +
              "バイトまで）。";
+    case game::ReadError::Why::cut_short:
+      return "ファイル" + file + "は" + (e.line == 0 ? std::string("空です") : text::dec(e.line) + "行目で切れています") +
+             "（セーブは" + text::dec(game::save_lines) + "行です）。";
+    case game::ReadError::Why::not_whole:
+      return "ファイル" + file + "の" + text::dec(e.line) + "行目がセーブの形になっていません。";
     case game::ReadError::Why::malformed_number:
     default:
       return "ファイル" + file + "の" + text::dec(e.line) + "行目の数字が読めませんでした。";
@@ -55,6 +61,7 @@ std::string read_error_text(const game::ReadError& e) {
 
 std::string write_error_reason(const platform::FileError& e) {
   if (e.kind == platform::FileError::Kind::not_regular) return "ふつうのファイルではありません";
+  if (e.code == ENAMETOOLONG) return "名前が長すぎます";
   switch (e.code) {
     case ENOSPC:
     case EDQUOT:
@@ -83,15 +90,6 @@ std::string shown_date(const std::string& path) {
          "日 " + two_digits(tm.tm_hour) + ":" + two_digits(tm.tm_min);
 }
 
-// The backup save, when it reads whole and clean.
-std::optional<game::tmy> read_backup(const std::string& path) {
-  auto bytes = platform::read_file(path);
-  if (!bytes) return std::nullopt;
-  game::tmy my;
-  if (game::parse_save(*bytes, my)) return std::nullopt;
-  return my;
-}
-
 constexpr const char* kProtected = "セーブデータを守るため、今回はゲームを閉じても保存しません。";
 
 }  // namespace
@@ -101,8 +99,6 @@ std::string save_file(const Game& g) {
   return g.save_file.empty() ? platform::save_location(g.host.program_dir()).file : g.save_file;
 }
 }  // namespace
-
-std::string backup_path(const Game& g) { return save_file(g) + ".bak"; }
 
 bool load_picture(Game& g, Component& picture, const std::string& file) {
   // Read ahead during the start when it can be (start_picture_files), else read here.
@@ -122,34 +118,64 @@ platform::Canvas& drawing_canvas(Component& picture) {
   return picture.canvas();
 }
 
+namespace {
+
+// Takes the save's lock. False when the start must stop there: another game plays on this save,
+// or none can be had and the player does not play without saving (a run nobody can ask, never).
+bool lock_save(Game& g) {
+  switch (g.lock.acquire_for(g.save_file)) {
+    case platform::FolderLock::Result::locked:
+      return true;
+    case platform::FolderLock::Result::held_elsewhere:
+      // The other game writes this save when it closes; this one must neither read nor write it.
+      g.already_running = g.end_at_start = true;
+      g.save_blocked = true;
+      g.host.error(
+          "ルミナクル３はもう起動しています。\r同じセーブデータで二つのゲームを同時に遊ぶことはできません。");
+      return false;
+    case platform::FolderLock::Result::unavailable:
+      break;
+  }
+  // Without the lock a second game could write over this one's save: this run never saves.
+  g.save_blocked = true;
+  const platform::FileError& failure = g.lock.failure();
+  // A folder, FIFO or link where the lock file belongs: say what is in the way.
+  const bool in_the_way = failure.kind == platform::FileError::Kind::not_regular || failure.code == EISDIR ||
+                          failure.code == ELOOP;
+  const std::string why = "セーブデータ「" + shown_path(g.save_file) + "」を守るための鍵が作れません（" +
+                          (in_the_way ? std::string("鍵のファイル「.lock」の場所にふつうのファイルではないものがあります")
+                                      : write_error_reason(failure)) +
+                          "）。";
+  if (!g.ask_to_play_unsaved) {
+    g.host.error(why + "\r" + kProtected);
+  } else if (g.host.confirm(why + "\rこのままではセーブできません。保存せずに遊びますか？")) {
+    return true;
+  }
+  g.end_at_start = true;
+  return false;
+}
+
+}  // namespace
+
 bool load_game(Game& g) {
   // The tables lie in the data folder; the save where save_location puts it (beside them when
   // that folder is writable, else in the player's data folder), and the lock beside the save.
   const std::string dat = g.host.program_dir() + "/dat";
   const platform::SaveLocation where = platform::save_location(g.host.program_dir());
   g.save_file = where.file;
-  const std::string save_dir = where.file.substr(0, where.file.rfind('/'));
-  if (g.lock.acquire(save_dir) == platform::FolderLock::Result::held_elsewhere) {
-    // The other game writes this save when it closes; this one must neither read nor write it.
-    g.already_running = true;
-    g.save_blocked = true;
-    g.host.error(
-        "ルミナクル３はもう起動しています。\r同じセーブデータで二つのゲームを同時に遊ぶことはできません。");
-    return false;
-  }
+  if (!lock_save(g)) return false;
   const std::string path = where.read_from();
-  const std::string bak = backup_path(g);
   if (g.lock.held()) {
     // Whatever a killed save left behind: with the lock held, no save of ours is running.
     platform::sweep_temporaries(where.file);
-    platform::sweep_temporaries(bak);
+    for (const std::string& bak : game::backup_paths(where.file)) platform::sweep_temporaries(bak);
   }
 
   platform::FileError fe;
   auto bytes = platform::read_file(path, &fe);
   std::optional<game::ReadError> err;
   if (bytes) {
-    err = game::parse_save(*bytes, g.my);
+    err = game::read_save(*bytes, g.my);
     if (err) err->file = path;
   } else {
     err = game::file_read_error(path, fe.code, fe.kind == platform::FileError::Kind::not_regular,
@@ -157,14 +183,14 @@ bool load_game(Game& g) {
   }
   if (err) {
     const bool missing = err->why == game::ReadError::Why::missing;
-    if (auto backup = read_backup(bak)) {
+    if (auto backup = game::newest_whole_backup(where.file)) {
       const std::string offer =
-          read_error_text(*err) + "\r" + "バックアップ（" + shown_date(bak) + "のセーブ）があります。" +
+          read_error_text(*err) + "\r" + "バックアップ（" + shown_date(backup->path) + "のセーブ）があります。" +
           "\r「いいえ」を選ぶと、" +
           (missing ? std::string("新しい主人公で始めます。") : std::string(kProtected)) +
           "\rバックアップから続けますか？";
       if (g.host.confirm(offer)) {
-        g.my = *backup;
+        g.my = backup->my;
         err.reset();
       } else if (!missing) {
         g.save_blocked = true;
@@ -257,16 +283,18 @@ void continue_game(Game& g) {
 std::optional<std::string> save_game(Game& g) {
   if (g.save_blocked) return std::nullopt;
   const std::string path = save_file(g);
-  // The save on disk becomes the backup first, when it is a whole save (not one this run
-  // could not read and the player chose to replace from the backup). A backup that cannot be
-  // written leaves the older backup whole, and the save goes on.
-  if (auto old = platform::read_file(path)) {
-    game::tmy probe;
-    if (!game::parse_save(*old, probe)) platform::write_file_atomic(backup_path(g), *old);
+  // The save on disk becomes the newest backup first, when it is a whole save (not one this run
+  // could not read and the player chose to replace from a backup). A backup that cannot be
+  // written leaves the older backups whole, and the save goes on.
+  if (auto old = platform::read_file(path)) game::keep_backup(path, *old);
+  if (auto err = platform::write_file_atomic(path, game::serialize_save(g.my))) {
+    const std::string reason = "（" + write_error_reason(*err) + "）。";
+    if (err->what == "sync folder")
+      return "セーブファイル「" + shown_path(path) + "」を書きましたが、ディスクに残ったか確かめられませんでした" +
+             reason;
+    return "セーブファイル「" + shown_path(path) + "」に書き込めませんでした" + reason +
+           "\r前のセーブはそのまま残っています。";
   }
-  if (auto err = platform::write_file_atomic(path, game::serialize_save(g.my)))
-    return "セーブファイル「" + shown_path(path) + "」に書き込めませんでした（" + write_error_reason(*err) +
-           "）。\r前のセーブはそのまま残っています。";
   return std::nullopt;
 }
 

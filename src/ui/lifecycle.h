@@ -9,9 +9,11 @@ namespace ui {
 
 // Window creation: the start sequence. The random generator is seeded by the caller.
 void FormCreate(Game& g);
-// Takes the save folder's lock, sweeps what a killed save left, reads the save (or, when it
-// cannot be read, offers its backup) and the six tables; false (after the error box) when the
-// start must stop. `g.already_running`: another game holds the folder.
+// Takes the save's lock, sweeps what a killed save left, reads the save (or, when it cannot be
+// read or is not whole, offers its newest whole backup) and the six tables; false (after the
+// error box) when the start must stop. `g.already_running`: another game holds the save;
+// `g.end_at_start`: the program ends there (that, or no lock and the player would not play
+// without saving).
 bool load_game(Game& g);
 // Panels into place, pictures loaded, figure strip cut, markers parked.
 void start_placement(Game& g);
@@ -21,11 +23,9 @@ const std::vector<std::string>& start_picture_files();
 void new_game(Game& g);       // 初期化して最初からプレイ
 void continue_game(Game& g);  // コンティニュー
 
-// Writes the save, the previous one kept as my.dat.bak. Nothing when written (or when this
-// run must not write it); otherwise why it could not be, for the box.
+// Writes the save, the previous ones kept as its backups (game/backups.h). Nothing when written
+// (or when this run must not write it); otherwise why it could not be, for the box.
 std::optional<std::string> save_game(Game& g);
-// The previous save.
-std::string backup_path(const Game& g);
 
 // Window close: writes the save. When it cannot be written, asks whether to end without
 // saving; false (No) keeps the window open and the next close tries again. A close nobody can

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/offscreen.h"
+
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\nleak:libdbus\n";
 }
@@ -14,7 +16,7 @@ namespace {
 struct Environment {
   std::string home;
   Environment() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_QPA_PLATFORM", offscreen_platform().c_str(), 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // A save or a setting that goes to the player's folders must never reach the real ones.
     std::string tmpl = (std::filesystem::temp_directory_path() / "luminacle3-home-XXXXXX").string();

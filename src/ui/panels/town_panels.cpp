@@ -49,11 +49,12 @@ void TownPanels::layout(Form& f) {
   button(f.dougu_box, Button31, "出る", 120, 178, 73, 21);
 
   // The inventory.
-  put(f.item_box, item_list).at(4, 12, 181, 189).font(pgothic, 13, true).fg(colors::teal).bg(colors::white);
+  put(f.item_box, item_list).at(4, 12, 181, 189).font(pgothic, 13, true).fg(colors::teal).bg(colors::white).hand();
   put(f.item_box, item_about).at(188, 36, 153, 133).text("-----------------").font(pmincho, 15, true).fg(colors::white).bg(colors::navy).wrap();
   put(f.item_box, item_mark).at(256, 148, 24, 21).text("▼").font(pgothic, 21, true).fg(colors::aqua).clear().hidden();
-  button(f.item_box, item_use, "アイテム使用", 188, 172, 153, 29);
-  button(f.item_box, Button17, "Cancel", 188, 12, 153, 25);
+  const char* const use_tip = "左一覧から選択したｱｲﾃﾑを下の選択中のｷｬﾗに使用します";
+  button(f.item_box, item_use, "アイテム使用", 188, 172, 153, 29).tip(use_tip);
+  button(f.item_box, Button17, "Cancel", 188, 12, 153, 25).tip(use_tip);
 
   // The selected sword's and card's name and fee, in their shops.
   put(f.ken_box, ken_l).at(8, 36, 185, 13).text("ソード名").font(pgothic, 12, true).fg(colors::white).clear();

@@ -1,0 +1,184 @@
+#include "app/gamepad.h"
+
+#include <SDL.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+
+#include "app/widgets.h"
+#include "app/sdl_library.h"
+
+namespace app {
+
+namespace {
+
+#define LUMINACLE3_PAD_FUNCTIONS(X)                                                                         \
+  X(SetHint)                                                                                                \
+  X(InitSubSystem)                                                                                          \
+  X(QuitSubSystem) X(TLSCleanup) X(PumpEvents) X(PeepEvents) X(FlushEvents) X(GameControllerOpen)           \
+      X(GameControllerClose) X(JoystickGetDeviceInstanceID)
+
+LUMINACLE3_SDL_API(PadApi, LUMINACLE3_PAD_FUNCTIONS)
+
+// A push of the stick is a key once it passes this far from the centre, and again only after
+// the stick has come back near it (so a stick held to one side is one press, not a stream).
+constexpr int kPush = 16000, kBack = 8000;
+
+struct Stick {
+  int x = 0, y = 0;  // -1, 0 or 1: the direction pushed on each axis
+};
+
+// The key of a stick axis that moved, given the direction it was pushed before (updated).
+int stick_key(int& pushed, int value, int negative_key, int positive_key) {
+  const int now = value >= kPush ? 1 : value <= -kPush ? -1 : (value > -kBack && value < kBack) ? 0 : pushed;
+  if (now == pushed) return 0;
+  pushed = now;
+  return now > 0 ? positive_key : now < 0 ? negative_key : 0;
+}
+
+}  // namespace
+
+struct Gamepad::State {
+  QObject* receiver;
+  std::function<void(int)> press;
+  std::mutex m;
+  std::condition_variable wake;
+  bool stop = false;
+  std::atomic<bool> started{false};
+  std::atomic<int> pads{0};
+};
+
+Gamepad::Gamepad(QObject* receiver, std::function<void(int)> press, int start_delay_ms)
+    : state_(std::make_shared<State>()) {
+  state_->receiver = receiver;
+  state_->press = std::move(press);
+  thread_ = std::thread([this, start_delay_ms] { run(start_delay_ms); });
+}
+
+Gamepad::~Gamepad() {
+  {
+    std::lock_guard lock(state_->m);
+    state_->stop = true;
+  }
+  state_->wake.notify_all();
+  thread_.join();
+}
+
+bool Gamepad::started() const { return state_->started; }
+int Gamepad::pads() const { return state_->pads; }
+
+int Gamepad::key_of_button(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Qt::Key_Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Qt::Key_Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Qt::Key_Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Qt::Key_Right;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Qt::Key_Return;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Qt::Key_Escape;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return Qt::Key_L;
+    default:
+      return 0;
+  }
+}
+
+void Gamepad::run(int start_delay_ms) {
+  State& s = *state_;
+  // Waits, and says whether to go on.
+  auto wait = [&s](int ms) {
+    std::unique_lock lock(s.m);
+    return !s.wake.wait_for(lock, std::chrono::milliseconds(ms), [&s] { return s.stop; });
+  };
+  if (!wait(start_delay_ms) || !sdl().complete) return;
+  {
+    std::lock_guard lock(sdl_subsystems());
+    // Only the pads are wanted from SDL: Ctrl+C stays with Qt, and with no window of SDL's own
+    // the pads' events must come whichever window is active.
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl().SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+      sdl().TLSCleanup();
+      return;
+    }
+  }
+  s.started = true;
+  std::map<SDL_JoystickID, std::pair<SDL_GameController*, Stick>> open;
+  auto post = [&s](int key) {
+    if (!key) return;
+    QMetaObject::invokeMethod(s.receiver, [press = s.press, key] { press(key); }, Qt::QueuedConnection);
+  };
+  // Quick while a pad is there; slow otherwise, just enough to notice one plugged in.
+  while (wait(open.empty() ? 100 : 10)) {
+    sdl().PumpEvents();
+    SDL_Event e;
+    while (sdl().PeepEvents(&e, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERSENSORUPDATE) > 0) {
+      switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+          // Named by its index here, by its instance in its other events.
+          const SDL_JoystickID id = sdl().JoystickGetDeviceInstanceID(e.cdevice.which);
+          if (open.count(id)) break;
+          if (SDL_GameController* c = sdl().GameControllerOpen(e.cdevice.which)) open[id] = {c, {}};
+          break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (auto it = open.find(e.cdevice.which); it != open.end()) {
+            sdl().GameControllerClose(it->second.first);
+            open.erase(it);
+          }
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+          post(key_of_button(e.cbutton.button));
+          break;
+        case SDL_CONTROLLERAXISMOTION:
+          if (auto it = open.find(e.caxis.which); it != open.end()) {
+            Stick& st = it->second.second;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+              post(stick_key(st.x, e.caxis.value, Qt::Key_Left, Qt::Key_Right));
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+              post(stick_key(st.y, e.caxis.value, Qt::Key_Up, Qt::Key_Down));
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    s.pads = static_cast<int>(open.size());
+    // The joystick layer's own events (each pad sends both kinds) are not wanted.
+    sdl().FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  for (auto& [id, pad] : open) sdl().GameControllerClose(pad.first);
+  {
+    std::lock_guard lock(sdl_subsystems());
+    sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  sdl().TLSCleanup();
+}
+
+void Frontend::pad_key(int qt_key) {
+  // A pad's button goes where a key would: to a question or the backlog when one is up (where
+  // the stick moves between its buttons as Tab does), else to the window's focus.
+  QWidget* target = nullptr;
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    target = modal->focusWidget() ? modal->focusWidget() : modal;
+    if (qt_key == Qt::Key_Left || qt_key == Qt::Key_Up) qt_key = Qt::Key_Backtab;
+    if (qt_key == Qt::Key_Right || qt_key == Qt::Key_Down) qt_key = Qt::Key_Tab;
+  } else {
+    target = top_->focusWidget() ? top_->focusWidget() : top_;
+  }
+  QKeyEvent press(QEvent::KeyPress, qt_key, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, qt_key, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &release);
+}
+
+}  // namespace app
