@@ -52,10 +52,11 @@ void Surface::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   p.setClipRegion(e->region());
   const int z = fe_.zoom_;
-  // The background, but not under the pictures, which cover their rectangles whole.
+  // The background, but not under the opaque pictures, which cover their rectangles whole.
   QRegion background = e->region();
   for (Component* ch : c_.children())
-    if (ch->kind() == Kind::picture && ch->visible() && !ch->canvas().empty()) {
+    if (ch->kind() == Kind::picture && ch->visible() && !ch->canvas().empty() &&
+        !ch->canvas().image().hasAlphaChannel()) {
       const QRect r = rect_of(*ch);
       background -= zoomed(ch->stretch() ? r : QRect(r.topLeft(), ch->canvas().image().size()) & r, z);
     }
