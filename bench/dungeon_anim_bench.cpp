@@ -1,7 +1,7 @@
-// Runs the dungeon's and the battle's picture effects in the real window and compares each
-// one's time with the sum of its designed pauses: the walk band (26 frames of 1 ms), the cue
-// flash (22), the entry zoom (26), each within 1.3 of the design, and a unit's flash (8 frames,
-// 80 ms), within 1.1. Each effect runs 30 times; the median counts.
+// Runs the dungeon's and the battle's picture effects in the real window at every zoom (×1 to
+// ×4) and compares each one's time with the sum of its designed pauses: the walk band (26 frames
+// of 1 ms), the cue flash (22), the entry zoom (26) and a unit's flash (8 frames, 80 ms), each
+// within 1.1 of the design. Each effect runs 30 times at each zoom; the median counts.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
     std::function<void()> run;
   };
   const Effect effects[] = {
-      {"walk band", 26, 1.3, [&] { world::walk_band(*g); }},
-      {"cue flash", 22, 1.3, [&] { world::cue_flash(*g, world::find_cue); }},
-      {"zoom", 26, 1.3, [&] { world::zoom_in(*g); }},
+      {"walk band", 26, 1.1, [&] { world::walk_band(*g); }},
+      {"cue flash", 22, 1.1, [&] { world::cue_flash(*g, world::find_cue); }},
+      {"zoom", 26, 1.1, [&] { world::zoom_in(*g); }},
       {"unit flash", 80, 1.1, [&] {
          g->sel_skill = 1;
          battle::flash_unit(*g, 2);
@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
       f.danjyon_box.set_visible(true);
       f.d_state.set_visible(true);
       QElapsedTimer clock;
+      for (int zoom = 1; zoom <= 4; ++zoom) {
+      fe.set_zoom(zoom);
+      host.repaint();
+      host.sleep_until(host.now_ms() + 50);
       for (const Effect& e : effects) {
         std::vector<double> ms;
         for (int i = 0; i < 30; ++i) {
@@ -67,10 +71,11 @@ int main(int argc, char** argv) {
         const double median = ms[ms.size() / 2];
         const double ratio = median / e.designed_ms;
         std::printf(
-            "%-10s median %6.2f ms (min %6.2f, max %6.2f), designed %d ms: %.3f of the design (limit %.1f)%s\n",
-            e.name, median, ms.front(), ms.back(), e.designed_ms, ratio, e.limit,
+            "x%d %-10s median %6.2f ms (min %6.2f, max %6.2f), designed %d ms: %.3f of the design (limit %.1f)%s\n",
+            zoom, e.name, median, ms.front(), ms.back(), e.designed_ms, ratio, e.limit,
             ratio > e.limit ? " OVER THE LIMIT" : "");
         if (ratio > e.limit) result = 1;
+      }
       }
     });
     fe.top()->close();

@@ -81,9 +81,10 @@ struct Bench {
     QCoreApplication::processEvents();
   }
 
-  // One tick of the 10 ms timer as the front end runs it, painting included.
+  // One tick of the 10 ms timer as the front end runs it (its handler, which skips the refresh
+  // when nothing changed), painting included.
   void tick(bool paint) {
-    ui::refresh_status(*game);
+    game->form.Timer2.on_timer();
     if (paint) host.repaint();  // applies the changes to the widgets and paints what they invalidated
   }
 };

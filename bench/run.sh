@@ -2,36 +2,42 @@
 # Runs the benchmarks against a release build, each against its limit:
 #   - the status refresh: the rules alone and a whole tick with the window's update and paint
 #     (Google Benchmark, in the real window);
-#   - the start-up of the real window against a bare Qt window of the same size and timers, from
-#     exec to the X server's MapNotify of the program's own window (no polling), alternating the
-#     two programs round by round;
-#   - the idle cost on the start and the map panel, in CPU time of the whole process (every thread
-#     that ran in the window, also those that ended in it), against the bare window: three windows
-#     of 5 s each, the median one counting;
-#   - the typing rhythm of a message in the real window against its designed time.
+#   - the close box (a window manager's WM_DELETE_WINDOW) during a handler and while idle, to the
+#     program's exit;
+#   - the start-up of the real window against a bare Qt window of the same size, timers and fonts,
+#     the two programs alternated round by round: exec to the X server's MapNotify, exec to the
+#     first complete paint (the window's pixels read until they equal its final frame), and, 1.5 s
+#     after exec, the CPU time of the whole process and its proportional, private and anonymous
+#     memory;
+#   - the idle cost on the start, map, dungeon, town and battle panels at x1 and on the start panel
+#     at x2 to x4, in CPU time of the whole process, against the bare window at the same zoom:
+#     three windows of 3 s each, the median one counting;
+#   - the typing rhythm of a message, the picture effects at x1 to x4, a seeded battle, and a
+#     headless run of the bot's play.
+# The machine may be shared: medians are quoted, and the bare window runs alongside or alternated.
 # A figure over its limit is reported as such; the script then exits with 1.
-# Needs Xvfb and xdotool (installed if missing). Usage: bench/run.sh [build-folder]
+# Needs Xvfb (installed if missing). Usage: bench/run.sh [build-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-command -v xdotool > /dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xdotool > /dev/null
 build=${1:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" --target luminacle3 refresh_bench bare_window typing_bench map_time dungeon_anim_bench battle_bench > /dev/null
+cmake --build "$build" --target luminacle3 luminacle3_tests refresh_bench bare_window typing_bench map_time \
+  dungeon_anim_bench battle_bench > /dev/null
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 > /dev/null 2>&1 &
-xvfb=$!
 work=$(mktemp -d)
+# A screen with room for the window at x4; a display number nobody else holds.
+Xvfb -displayfd 3 -screen 0 3000x1600x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
+xvfb=$!
 started=()
 cleanup() {
   for p in "${started[@]}"; do kill "$p" 2> /dev/null || true; done
-  kill $xvfb 2> /dev/null || true
+  kill "$xvfb" 2> /dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
-sleep 1
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -1 "$work/display") SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$work/config
 
 failed=()
 over() { failed+=("$1"); }
@@ -64,45 +70,60 @@ ratio_check() {  # name figure-game figure-bare limit: prints the ratio, records
   fi
 }
 
-echo "== start-up: exec to MapNotify of the window (ms, 11 alternated rounds each)"
-"$build/bench/map_time" 11 "$build/bench/bare_window" "$work/luminacle3" | tee "$work/start.txt"
-bare_start=$(awk 'NR == 1 {print $3}' "$work/start.txt")
-game_start=$(awk 'NR == 2 {print $3}' "$work/start.txt")
-ratio_check "start-up (medians)" "$game_start" "$bare_start" 1.5
+echo "== the close box to the exit (through the window system, on its own Xvfb)"
+"$build/luminacle3_tests" --gtest_filter='CloseBoxOnTheDesktop.*Idle*' 2> /dev/null | tee "$work/close.txt" |
+  grep '^the close box' || true
+grep -q '^\[  PASSED  \] 1 test' "$work/close.txt" || over "close box"
+while read -r line; do
+  ms=$(echo "$line" | awk '{print $(NF - 1)}')
+  if [ "$ms" -gt 1000 ]; then
+    echo "  $line: OVER THE LIMIT of 1000 ms"
+    over "close box"
+  fi
+done < <(grep '^the close box' "$work/close.txt")
 
-echo "== idle cost, three windows of 5 s (CPU time of the whole process, ms)"
-tick=$(getconf CLK_TCK)
-# utime + stime of the process: its live threads and every thread that has ended.
-cpu_ms() { awk -v hz="$tick" '{sub(/^.*\) /, ""); print ($12 + $13) * 1000 / hz}' "/proc/$1/stat"; }
-"$build/bench/bare_window" > /dev/null 2>&1 &
-bare=$!
-started+=($bare)
-"$work/luminacle3" > /dev/null 2>&1 &
-game=$!
-started+=($game)
-sleep 2
-# The machine's own noise swings even the bare window's share from one window to the next, so the
-# median of three windows counts.
-measure() {
-  local i b0 g0 b g ratios=() rows
+echo "== start-up (15 alternated rounds each; medians, ranges in brackets)"
+"$build/bench/map_time" 15 "$build/bench/bare_window" "$work/luminacle3" | tee "$work/start.txt"
+field() { awk -v k="$2" -v row="$1" 'NR == row {for (i = 1; i < NF; ++i) if ($i == k) {print $(i + 1); exit}}' "$work/start.txt"; }
+ratio_check "start-up, exec to the map" "$(field 2 map)" "$(field 1 map)" 1.5
+ratio_check "start-up, exec to the first complete paint" "$(field 2 paint)" "$(field 1 paint)" 1.1
+ratio_check "start-up, CPU time by 1.5 s" "$(field 2 cpu)" "$(field 1 cpu)" 1.3
+ratio_check "start-up, proportional memory (PSS)" "$(field 2 pss)" "$(field 1 pss)" 1.3
+echo "  (private memory, which other programs do not share: game $(field 2 uss) KiB, bare window $(field 1 uss) KiB)"
+
+echo "== idle cost, three windows of 3 s (CPU time of the whole process, ms)"
+# The processor time of every thread of the process, in ms (to the nanosecond).
+cpu_ms() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{t += $1} END {printf "%d", t / 1e6}'; }
+idle() {  # name zoom [script lines...]
+  local name=$1 zoom=$2 i b0 g0 b g ratios=() rows bare game
+  shift 2
+  rm -rf "$work/idle" && mkdir "$work/idle" && cp -r "$work/luminacle3" "$work/dat" "$work/cg" "$work/idle/"
+  printf '%s\n' "$@" > "$work/idle/script.txt"
+  "$build/bench/bare_window" "$zoom" > /dev/null 2>&1 &
+  bare=$!
+  "$work/idle/luminacle3" --seed 1 --zoom "$zoom" --input "$work/idle/script.txt" > /dev/null 2>&1 &
+  game=$!
+  started+=($bare $game)
+  sleep 6  # the script played, its messages typed
   for i in 1 2 3; do
     b0=$(cpu_ms $bare) g0=$(cpu_ms $game)
-    sleep 5
+    sleep 3
     b=$(($(cpu_ms $bare) - b0)) g=$(($(cpu_ms $game) - g0))
     ratios+=("$(awk -v g="$g" -v b="$b" 'BEGIN {printf "%.3f", g / (b > 0 ? b : 1)}') $b $g")
   done
+  kill -9 $bare $game 2> /dev/null || true
+  wait $bare $game 2> /dev/null || true
   read -r _ b g < <(printf '%s\n' "${ratios[@]}" | sort -n | sed -n 2p)
   rows=$(printf '%s\n' "${ratios[@]}" | awk '{printf "%s%s/%s", (NR > 1 ? ", " : ""), $3, $2}')
-  echo -n "  game/bare window per 5 s: $rows ms; the median window: "
-  ratio_check "idle cost, $1" "$g" "$b" 1.5
+  echo -n "  $name at x$zoom, game/bare window per 3 s: $rows ms; the median window: "
+  ratio_check "idle cost, $name at x$zoom" "$g" "$b" 1.15
 }
-measure "start panel"
-win=$(xdotool search --onlyvisible --name "ルミナクル３" | head -1)
-xdotool mousemove --window "$win" 350 172 click 1  # コンティニュー, which plays a cue
-sleep 1
-measure "map panel"
-kill $bare $game 2> /dev/null || true
-wait $bare $game 2> /dev/null || true
+idle "start panel" 1 "wait 1"
+idle "map panel" 1 "click Button39"
+idle "dungeon panel" 1 "click Button39" "click map2"
+idle "town (the shop)" 1 "click Button39" "click Button14"
+idle "battle panel" 1 "click Button39" "click map2" "click Button27" "click Button27" "click Button27" "click Button27"
+for z in 2 3 4; do idle "start panel" "$z" "wait 1"; done
 
 echo "== typing"
 "$build/bench/typing_bench" 2> /dev/null || over "typing"

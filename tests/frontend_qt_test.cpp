@@ -176,3 +176,47 @@ TEST_F(Window, WidgetsChangedOnAHiddenPanelShowTheirLatestState) {
   fe->sync();
   EXPECT_EQ(qobject_cast<QPushButton*>(w(f.map4))->text(), QStringLiteral("Y")) << "asked for while hidden";
 }
+
+// A picture drawn on a bit at a time, as an animation draws, shows on screen exactly as its
+// canvas is, at every zoom: what each frame drew, what it drew while its box was hidden, and
+// what it was before a change of zoom.
+TEST_F(Window, APictureDrawnOnFrameByFrameShowsItsCanvasAtEveryZoom) {
+  open(hero());
+  ui::Form& f = game->form;
+  f.start_box.set_visible(false);
+  f.danjyon_box.set_visible(true);
+  platform::Canvas& cg = ui::drawing_canvas(f.cg);
+  f.cg.set_visible(true);
+  auto shows_canvas = [&](const char* when) {
+    host->repaint();
+    QCoreApplication::processEvents();
+    const QImage shot = fe->top()->screen()->grabWindow(fe->top()->winId()).toImage();
+    const int z = fe->zoom();
+    int wrong = 0;
+    for (int y = 0; y < cg.height() * z; ++y)
+      for (int x = 0; x < cg.width() * z; ++x) {
+        const platform::Color want = cg.pixel(x / z, y / z);
+        if (shot.pixel((f.cg.left()) * z + x, f.cg.top() * z + y) != qRgb(want.r, want.g, want.b)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << when << " at x" << z;
+  };
+  for (int z = 1; z <= 4; ++z) {
+    fe->set_zoom(z);
+    shows_canvas("after the zoom");
+    for (int s = 0; s < 6; ++s) {
+      cg.fill_rect(10 * s, 12 * s, 200 - 10 * s, 12 * s + 25, platform::rgb(40 * s, 255 - 30 * s, 90));
+      cg.frame_rect(10 * s, 12 * s, 200 - 10 * s, 12 * s + 25, platform::colors::black, 1);
+      shows_canvas("after a frame");
+    }
+    cg.copy_rect(150, 150, 100, 100, cg, 0, 0, 50, 50);  // a copy that runs backwards
+    shows_canvas("after a mirrored copy");
+    f.danjyon_box.set_visible(false);
+    f.cg.set_visible(false);
+    host->repaint();
+    cg.fill_rect(0, 0, 60, 200, platform::rgb(200, 0, 200));
+    host->repaint();
+    f.cg.set_visible(true);
+    f.danjyon_box.set_visible(true);
+    shows_canvas("after drawing while hidden");
+  }
+}

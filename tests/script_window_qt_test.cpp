@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include "script/transcript.h"
 #include "support/qt_app.h"
 #include "support/program_dir.h"
+#include "support/program_exec.h"
 #include "ui/lifecycle.h"
 #include "wiring/wiring.h"
 
@@ -121,6 +124,26 @@ TEST_F(LiveWindow, ATickThatFallsDueDuringAHandlerFiresOnceWhenItReturns) {
   EXPECT_EQ(game->my.play_ticks, before + 1) << "the tick that came due fires when the handler returns";
 }
 
+TEST_F(LiveWindow, AClickDuringAHandlerWaitsForItAndThenCounts) {
+  open();
+  // As the window system sends it: to the window, which hands it to the widget under the mouse.
+  QWindow* win = fe->top()->windowHandle();
+  ASSERT_NE(win, nullptr);
+  const QPointF at = centre(game->form.Button39);
+  bool shown_during = true;
+  fe->dispatch([&] {
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      QCoreApplication::postEvent(
+          win, new QMouseEvent(type, at, at, win->mapToGlobal(at), Qt::LeftButton,
+                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    host->sleep(100);
+    shown_during = game->form.map_box.visible();
+  });
+  EXPECT_FALSE(shown_during) << "the click ran inside the handler";
+  for (int i = 0; i < 5 && !game->form.map_box.visible(); ++i) QCoreApplication::processEvents();
+  EXPECT_TRUE(game->form.map_box.visible()) << "the click was lost";
+}
+
 // --- The built program --------------------------------------------------------------------
 
 struct Proc {
@@ -135,15 +158,7 @@ struct Proc {
     pid_t pid = fork();
     if (pid == 0) {
       setenv("QT_QPA_PLATFORM", platform, 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      for (const char* v : {"LUMINACLE3_SEED", "LUMINACLE3_TRANSCRIPT", "LUMINACLE3_INPUT", "LUMINACLE3_RECORD"})
-        unsetenv(v);
-      const std::string exe = dir.path() + "/luminacle3";
-      std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(exe.c_str(), argv.data());
-      _exit(127);
+      exec_program(dir.path(), args);
     }
     int status = 0;
     waitpid(pid, &status, 0);

@@ -304,3 +304,63 @@ TEST_F(Status, ARefreshWithNothingChangedChangesNoComponent) {
   size_t i = 0;
   for (auto* c : f().all()) EXPECT_EQ(c->revision(), before[i++]) << c->name();
 }
+
+// The 10 ms tick skips its work while nothing changes; what it shows after any change, and what it
+// leaves in the record, is what refreshing on every tick shows and leaves.
+TEST_F(Status, TheTickShowsWhatARefreshOnEveryTickShows) {
+  auto every_tick = make();
+  every_tick->my = g().my;
+  every_tick->tables = g().tables;
+  auto screen = [](ui::Game& x) {
+    std::string s;
+    for (auto* c : x.form.all())
+      s += c->name() + (c->visible() ? " shown " : " hidden ") + c->caption() + " " + text::dec(c->font_color().r) +
+           "," + text::dec(c->font_color().g) + " " + text::dec(c->position()) + "/" + text::dec(c->max()) + "\n";
+    return s;
+  };
+  const struct {
+    const char* what;
+    std::function<void(ui::Game&)> change;
+  } steps[] = {
+      {"nothing", [](ui::Game&) {}},
+      {"hit points over the maximum (shown, then clamped)", [](ui::Game& x) { x.my.hp = 75; }},
+      {"an enemy over its maximum",
+       [](ui::Game& x) {
+         x.units[2].e_name = "アルバ";
+         x.units[2].e_job = 3;
+         x.units[2].e_max_hp = 10;
+         x.units[2].e_hp = 12;
+       }},
+      {"a skill hovered", [](ui::Game& x) { x.sel_skill = 3; }},
+      {"a step in the area", [](ui::Game& x) {
+         x.area.area_name = "ゆめの国";
+         x.area.area_length = 30;
+         x.area.area_pos = 4;
+       }},
+      {"another rule's caption on the status", [](ui::Game& x) { x.form.state_l.set_caption("？"); }},
+      {"an unlocked button hidden by a panel", [](ui::Game& x) {
+         x.my.stars = 3;
+         x.form.card_b.set_visible(false);
+       }},
+      {"a skill's level up, with its message", [](ui::Game& x) { x.my.skill_exp[3] = 10; }},
+  };
+  // One game after the other: the window's change count is shared, and a change in one would
+  // wake the other's tick.
+  auto play = [&](ui::Game& x, void (*tick)(ui::Game&)) {
+    std::vector<std::string> seen;
+    for (const auto& step : steps) {
+      step.change(x);
+      for (int n = 0; n < 3; ++n) {
+        tick(x);
+        seen.push_back(std::string(step.what) + ", tick " + text::dec(n) + "\n" + screen(x));
+      }
+    }
+    return seen;
+  };
+  const auto ticked = play(g(), ui::status_tick);
+  const auto refreshed = play(*every_tick, ui::refresh_status);
+  ASSERT_EQ(ticked.size(), refreshed.size());
+  for (size_t i = 0; i < ticked.size(); ++i) EXPECT_TEXT(ticked[i], refreshed[i]);
+  EXPECT_TRUE(g().my == every_tick->my);
+  EXPECT_TRUE(g().units == every_tick->units);
+}

@@ -362,7 +362,7 @@ int run(int argc, char** argv) {
   platform::Settings settings = settings_file.empty() ? platform::Settings{} : platform::load_settings(settings_file);
   show_language(i18n::pick_language(o.lang, settings.value("window", "lang").value_or(""), [](const char* n) { return std::getenv(n); }),
                 dir);
-  WarmStart warm(dir);  // pictures, fonts and the session bus, while the widgets are made
+  WarmStart warm(dir);  // pictures and fonts, while the widgets are made
   QtHost host(dir, std::make_unique<platform::Mixer>(open_sdl_audio()), &transcript);
   transcript.set_clock([&host] { return host.now_ms(); });
   platform::SeededRandom seeded(o.seed ? *o.seed : platform::clock_seed());

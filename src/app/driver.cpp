@@ -157,7 +157,8 @@ std::optional<bool> Driver::scripted_answer() {
   reply_pending_ = false;  // the question answers the line that led to it
   // Standard input: wait for the next line, keeping the window painted meanwhile.
   while (source_->interactive() && !source_->ready()) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    fe_.pump();
+    if (fe_.closing()) return std::nullopt;  // the close box: the question gets No
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   for (;;) {

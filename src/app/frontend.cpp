@@ -151,9 +151,13 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
       m.widget = new ListWidget(*this, c, parent_widget);
       break;
     case Kind::timer: {
-      auto* t = new QTimer(this);
-      t->setInterval(c.interval());
-      t->setObjectName(QString::fromStdString(c.name()));
+      // Timers of one interval share one Qt timer: a wake-up runs their rules in the order they
+      // were declared, as separate timers started together would.
+      QTimer*& t = qt_timers_[c.interval()];
+      if (!t) {
+        t = new QTimer(this);
+        t->setInterval(c.interval());
+      }
       QObject::connect(t, &QTimer::timeout, this, [this, &c] {
         if (!c.on_timer) return;
         // A tick that falls inside a running handler waits for it; ticks do not pile up, but
@@ -231,12 +235,27 @@ void Frontend::apply(Component& c, Mirror& m) {
     // A label's size costs its font; before the window shows, or on a hidden panel, nothing is
     // on screen to repaint, so it waits until the label changes while shown (then, its old place
     // being unknown, the whole panel is repainted once).
+    const unsigned own = c.revision() - c.canvas().revision();
+    const bool same_props = own == m.own_applied;
+    m.own_applied = own;
+    // The part of a picture drawn on since the last pass (its surface keeps it scaled).
+    QRect drawn;
+    if (c.kind() == Kind::picture) {
+      drawn = c.canvas().take_changed_area();
+      m.surface->picture_drawn(c, drawn);
+    }
     if (!top_->isVisible() || !m.surface->isVisibleTo(top_)) {
       m.last_visible = false;
       m.rect_known = false;
       return;
     }
     QRect r = zoomed(paint_rect(c), zoom_);
+    // A frame of an animation: only what it drew is painted anew.
+    if (same_props && m.rect_known && m.last_visible && c.visible() && r == m.last_rect && !c.stretch() &&
+        c.kind() == Kind::picture) {
+      if (!drawn.isEmpty()) m.surface->update(zoomed(drawn.translated(c.left(), c.top()), zoom_) & r);
+      return;
+    }
     if (!m.rect_known) m.surface->update();
     if (m.last_visible) m.surface->update(m.last_rect);
     if (c.visible()) m.surface->update(r);
@@ -401,7 +420,49 @@ bool Frontend::eventFilter(QObject* watched, QEvent* event) {
     sync();
     return false;
   }
+  if (pumping_ && hold_input(watched, event)) return true;
   return key_event(watched, event);
+}
+
+void Frontend::pump() {
+  // The window system's close is input to Qt, so Qt's own way of holding input
+  // (ExcludeUserInputEvents) would hold the close box until the handler returns.
+  const bool outer = !pumping_;
+  pumping_ = true;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (outer) pumping_ = false;
+}
+
+bool Frontend::hold_input(QObject* watched, QEvent* event) {
+  // Held where the window system delivers it, before any widget sees it.
+  if (!watched->isWindowType()) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::Enter:
+    case QEvent::Leave:
+      held_input_.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
+      return true;
+    default:
+      return false;
+  }
 }
 
 void Frontend::dispatch(const std::function<void()>& handler, bool input) {
@@ -411,12 +472,18 @@ void Frontend::dispatch(const std::function<void()>& handler, bool input) {
   busy_ = false;
   sync();
   follow_game();
+  auto held = std::move(held_input_);
+  held_input_.clear();
   if (close_pending_) {
+    // The window closes: the input that waited for the handler starts nothing more.
     close_pending_ = false;
     // The state to save is the handler's end: no timer tick comes in between.
     closing_ = false;
     pending_timers_.clear();
     QTimer::singleShot(0, top_, [this] { top_->close(); });
+  } else {
+    for (auto& [to, e] : held)
+      if (to) QCoreApplication::postEvent(to, e.release());
   }
   if (!pending_timers_.empty()) QTimer::singleShot(0, this, [this] { fire_pending_timers(); });
   if (input && on_idle) on_idle();

@@ -1,10 +1,13 @@
 #pragma once
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <deque>
+#include <memory>
 #include <unordered_map>
 
 #include "ui/game.h"
@@ -33,6 +36,10 @@ class Frontend : public QObject {
   // (not a timer), so the game is idle for the player again when it returns.
   void dispatch(const std::function<void()>& handler, bool input = true);
   bool busy() const { return busy_; }
+  // Runs the window's pending events within a handler's pause (expose, paint, timers, the close
+  // box) while the player's input waits: it reaches the window, in its order, once the handler
+  // has returned.
+  void pump();
   // The close box, a signal or the end of the desktop session.
   void request_close();
   // Called by the window on a close event; true when it may close.
@@ -116,6 +123,7 @@ class Frontend : public QObject {
     QRect last_rect;
     bool last_visible = false;
     bool rect_known = true;  // last_rect is where the component was last painted
+    unsigned own_applied = 0;  // the revision of its own properties, without its picture's
   };
   void build(ui::Component& c, QWidget* parent_widget, Surface* parent_surface);
   void build_children(ui::Component& c, Surface* s);
@@ -142,11 +150,16 @@ class Frontend : public QObject {
   unsigned long long synced_changes_ = ~0ULL;
   std::unordered_map<ui::Component*, Surface*> folded_;  // panels whose widgets are not made yet
   bool busy_ = false;
+  bool pumping_ = false;
+  // Input that came while a handler ran, for the window it was sent to.
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_input_;
+  bool hold_input(QObject* watched, QEvent* event);
   bool close_pending_ = false;
   bool closing_ = false;
   void hold_close();
   // Timers that came due while a handler ran: each fires once when it returns.
   std::vector<ui::Component*> pending_timers_;
+  std::unordered_map<int, QTimer*> qt_timers_;  // by interval
   int zoom_ = 1;
   std::deque<std::string> backlog_;
   std::string typing_;  // the message being typed, until it is whole on the message line

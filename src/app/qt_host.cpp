@@ -36,10 +36,11 @@ void QtHost::repaint() {
 void QtHost::sleep_until(std::int64_t t) {
   // A close waits for the running handler: the rest of it runs without pauses.
   if (closing()) return;
-  // Keep the window alive for the desktop (expose, paint) while input and timers wait, in short
-  // slices so the deadline is met to the millisecond.
+  // Keep the window alive for the desktop (expose, paint, the close box) while input and timers
+  // wait, in short slices so the deadline is met to the millisecond.
   for (;;) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (frontend_) frontend_->pump();
+    if (closing()) return;
     std::int64_t left = t - now_ms();
     if (left <= 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(left < 8 ? left : 8));

@@ -51,10 +51,18 @@ void Surface::mouseMoveEvent(QMouseEvent* e) {
 void Surface::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   p.setClipRegion(e->region());
-  p.fillRect(rect(), qcolor(c_.color()));
+  const int z = fe_.zoom_;
+  // The background, but not under the opaque pictures, which cover their rectangles whole.
+  QRegion background = e->region();
+  for (Component* ch : c_.children())
+    if (ch->kind() == Kind::picture && ch->visible() && !ch->canvas().empty() &&
+        !ch->canvas().image().hasAlphaChannel()) {
+      const QRect r = rect_of(*ch);
+      background -= zoomed(ch->stretch() ? r : QRect(r.topLeft(), ch->canvas().image().size()) & r, z);
+    }
+  for (const QRect& r : background) p.fillRect(r, qcolor(c_.color()));
   // Everything is drawn in the game's own coordinates; the zoom scales it, so text is drawn
   // at the zoomed size and pictures are scaled pixel for pixel (no smoothing is set).
-  const int z = fe_.zoom_;
   p.scale(z, z);
   if (c_.kind() == Kind::panel) paint_frame(p, z);
   for (Component* ch : c_.children()) {
@@ -137,15 +145,49 @@ void Surface::paint_label(QPainter& p, const Component& c, const QRect& r, int z
   p.restore();
 }
 
+void Surface::picture_drawn(const Component& c, const QRect& area) {
+  auto it = scaled_.find(&c);
+  if (it != scaled_.end()) it->second.stale |= area;
+}
+
+const QImage& Surface::scaled(const Component& c, int zoom) {
+  const QImage& img = c.canvas().image();
+  Scaled& s = scaled_[&c];
+  if (s.zoom != zoom || s.image.size() != img.size() * zoom || s.image.format() != img.format()) {
+    s.image = QImage(img.size() * zoom, img.format());
+    s.zoom = zoom;
+    s.stale = img.rect();
+  }
+  const QRect d = s.stale & img.rect();
+  s.stale = QRect();
+  if (d.isEmpty()) return s.image;
+  // Each pixel becomes a square of zoom × zoom: one row is widened, then copied down.
+  const int w = d.width() * zoom;
+  for (int y = d.top(); y <= d.bottom(); ++y) {
+    const auto* from = reinterpret_cast<const QRgb*>(img.constScanLine(y)) + d.left();
+    auto* row = reinterpret_cast<QRgb*>(s.image.scanLine(y * zoom)) + d.left() * zoom;
+    for (int x = 0; x < d.width(); ++x) std::fill_n(row + x * zoom, zoom, from[x]);
+    for (int k = 1; k < zoom; ++k)
+      std::copy_n(row, w, reinterpret_cast<QRgb*>(s.image.scanLine(y * zoom + k)) + d.left() * zoom);
+  }
+  return s.image;
+}
+
 void Surface::paint_picture(QPainter& p, const Component& c, const QRect& r) {
   const QImage& img = c.canvas().image();
   if (img.isNull()) return;
   p.save();
   p.setClipRect(r, Qt::IntersectClip);
-  if (c.stretch())
+  const int z = fe_.zoom_;
+  if (c.stretch()) {
     p.drawImage(r, img);  // nearest neighbour: no smooth transform is set
-  else
+  } else if (z == 1 || img.depth() != 32) {
     p.drawImage(r.topLeft(), img);
+  } else {
+    // Already at the zoom: a plain copy of the part to paint.
+    p.resetTransform();
+    p.drawImage(r.topLeft() * z, scaled(c, z));
+  }
   p.restore();
 }
 

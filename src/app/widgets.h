@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QWidget>
+#include <unordered_map>
 
 #include "app/frontend.h"
 
@@ -47,6 +48,9 @@ class Surface : public QWidget {
 
   void closeEvent(QCloseEvent* e) override;
 
+  // A picture on this box was drawn on (`area`, in its own pixels; empty: not at all).
+  void picture_drawn(const Component& c, const QRect& area);
+
  protected:
   // A save dropped on the start panel is offered to be taken in.
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -59,7 +63,16 @@ class Surface : public QWidget {
  private:
   void paint_frame(QPainter& p, int zoom);
   static void paint_label(QPainter& p, const Component& c, const QRect& r, int zoom, const QString& shown);
-  static void paint_picture(QPainter& p, const Component& c, const QRect& r);
+  void paint_picture(QPainter& p, const Component& c, const QRect& r);
+  // A picture at the zoom, pixel for pixel, kept between paints: only what was drawn on it since
+  // is scaled anew.
+  struct Scaled {
+    QImage image;
+    int zoom = 0;
+    QRect stale;  // the picture's own pixels not yet scaled
+  };
+  const QImage& scaled(const Component& c, int zoom);
+  std::unordered_map<const Component*, Scaled> scaled_;
   static void paint_gauge(QPainter& p, const Component& c, const QRect& r);
   static void paint_shape(QPainter& p, const Component& c, const QRect& r);
 

@@ -43,6 +43,8 @@ struct td {
   std::string boss_spirit_name;
   std::int32_t area_no = 0;
   std::int32_t boss_lv = 0, boss_hp = 0, boss_mp = 0, boss_attr = 0, boss_job = 0, boss_spirits = 0;
+
+  bool operator==(const td&) const = default;
 };
 
 // One battle unit; slots 1..4 of the unit array are the enemies of the current battle.
@@ -51,6 +53,8 @@ struct tenemy {
   std::string e_spirit_name;
   std::int32_t e_lv = 0, e_hp = 0, e_mp = 0, e_max_hp = 0, e_max_mp = 0, e_attr = 0, e_job = 0, e_spirits = 0;
   std::int32_t e_ailment = 0;  // 9: empty or gone
+
+  bool operator==(const tenemy&) const = default;
 };
 
 // Ailment codes, shared by the hero and the units.

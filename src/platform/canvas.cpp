@@ -52,7 +52,7 @@ void Canvas::fill_rect(int x1, int y1, int x2, int y2, Color brush) {
     auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
     std::fill(line + x1, line + x2, c);
   }
-  changed();
+  changed(QRect(x1, y1, x2 - x1, y2 - y1));
 }
 
 void Canvas::frame_rect(int x1, int y1, int x2, int y2, Color pen, int pen_width) {
@@ -79,7 +79,7 @@ void Canvas::copy_rect(int dx1, int dy1, int dx2, int dy2, const Canvas& src, in
     for (int j = 0; j < dh; ++j)
       std::copy_n(reinterpret_cast<const QRgb*>(from.constScanLine(sy1 + j)) + sx1, dw,
                   reinterpret_cast<QRgb*>(image_.scanLine(dy1 + j)) + dx1);
-    changed();
+    changed(QRect(dx1, dy1, dw, dh));
     return;
   }
   // Nearest neighbour: each target pixel takes the source pixel its centre falls on.
@@ -101,7 +101,8 @@ void Canvas::copy_rect(int dx1, int dy1, int dx2, int dy2, const Canvas& src, in
       }
     }
   }
-  changed();
+  // The target rectangle, whichever way it runs.
+  changed(QRect(QPoint(std::min(dx1, dx2), std::min(dy1, dy2)), QPoint(std::max(dx1, dx2) - 1, std::max(dy1, dy2) - 1)));
 }
 
 }  // namespace platform

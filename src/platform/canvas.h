@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <string>
+#include <utility>
 
 #include "platform/color.h"
 
@@ -43,15 +44,21 @@ class Canvas {
   const QImage& image() const { return image_; }
   // Bumped on every change, so a front end knows when to redraw.
   unsigned revision() const { return revision_; }
+  // The part of the picture changed since the last call (empty when nothing was), so a front end
+  // need show only that part anew.
+  QRect take_changed_area() { return std::exchange(changed_area_, QRect()); }
 
  private:
   bool take(QImage img);  // false (canvas unchanged) for a null image
   QImage image_;
-  void changed() {
+  void changed(const QRect& area) {
+    if (area.isValid()) changed_area_ |= area & image_.rect();
     ++revision_;
     ++change_count();
   }
+  void changed() { changed(image_.rect()); }
   unsigned revision_ = 0;
+  QRect changed_area_;
 };
 
 }  // namespace platform

@@ -21,8 +21,9 @@ void Canvas::draw_text(int x, int y, const std::string& utf8, Color color, const
   font.setBold(bold);
   p.setFont(font);
   p.setPen(QColor(color.r, color.g, color.b));
-  p.drawText(QRect(x, y, width() + 1000, px * 2), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(tr ? tr->translate(utf8) : utf8));
-  changed();
+  const QRect box(x, y, width() + 1000, px * 2);
+  p.drawText(box, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(tr ? tr->translate(utf8) : utf8));
+  changed(box);
 }
 
 }  // namespace platform

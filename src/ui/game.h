@@ -47,6 +47,17 @@ struct Game {
   MarketVars market;
   HomeVars home;
 
+  // The state the status tick last ran on, the window's change count then, and whether that
+  // run changed nothing at all (see status_tick).
+  struct StatusSeen {
+    bool known = false;
+    unsigned long long changes = 0;
+    game::tmy my;
+    game::td area;
+    std::array<game::tenemy, 4> enemies{};
+    game::byte sel_skill = 0;
+  } status_seen;
+
   // A run whose save could not be read never writes it back, so a file that only this program
   // could not read is not replaced by a half-loaded one.
   bool save_blocked = false;

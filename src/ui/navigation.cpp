@@ -47,7 +47,7 @@ void wire_handlers(Game& g) {
   f.e_who_box.on_mouse_move = mouse_move;
 
   f.Timer1.on_timer = on(Timer1Timer);
-  f.Timer2.on_timer = on(refresh_status);
+  f.Timer2.on_timer = on(status_tick);
   f.Timer3.on_timer = [] {};  // the pet panel's text comes with the pet
   f.Timer4.on_timer = [] {};
   f.Timer5.on_timer = on(Timer5Timer);

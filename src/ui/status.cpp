@@ -1,5 +1,6 @@
 #include "ui/status.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "text/cp932.h"
@@ -248,6 +249,29 @@ void refresh_status(Game& g) {
   skill_level_ups(g);
   total_rewards(g);
   set_text(f.d_state, g.area.area_name, CR, "残り距離：", g.area.area_length - g.area.area_pos, "km");
+}
+
+namespace {
+
+bool unchanged_since(const Game::StatusSeen& seen, const Game& g) {
+  return seen.changes == platform::change_count() && seen.sel_skill == g.sel_skill && seen.my == g.my &&
+         seen.area == g.area && std::equal(seen.enemies.begin(), seen.enemies.end(), g.units.begin() + 1);
+}
+
+}  // namespace
+
+void status_tick(Game& g) {
+  Game::StatusSeen& seen = g.status_seen;
+  if (seen.known && unchanged_since(seen, g)) return;
+  seen.my = g.my;
+  seen.area = g.area;
+  std::copy(g.units.begin() + 1, g.units.begin() + 1 + seen.enemies.size(), seen.enemies.begin());
+  seen.sel_skill = g.sel_skill;
+  seen.changes = platform::change_count();
+  refresh_status(g);
+  // A run that changed nothing shows that the next one would not either. One that changed
+  // something (a label shows a number before its clamp) may still change more.
+  seen.known = unchanged_since(seen, g);
 }
 
 }  // namespace ui
