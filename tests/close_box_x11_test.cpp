@@ -174,8 +174,13 @@ TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerOrIdleAndSavesI
   };
   XServer x;
   ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
-  Display* d = XOpenDisplay(x.display.c_str());
-  ASSERT_NE(d, nullptr);
+  // A busy machine may take a moment before the new server takes connections.
+  Display* d = nullptr;
+  for (const auto t0 = Clock::now(); !d && ms_since(t0) < 5000;) {
+    d = XOpenDisplay(x.display.c_str());
+    if (!d) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_NE(d, nullptr) << x.display;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Program headless;
