@@ -169,7 +169,7 @@ std::string to_the_spirits_question() {
 // A new hero walks into the first area, where the second step springs a trap: two messages, each
 // with its pause, about 1.8 s. The close box comes as the first of them starts typing, once the
 // way in is shown and the game waits for the player, or while the question box after a battle is
-// up (which Qt's own handling of the close ignores: the box blocks the window). It ends as the
+// up, or the backlog box (which Qt's own handling of the close ignores: the box blocks the window). It ends as the
 // headless run whose question is answered No.
 TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerOrIdleAndSavesItsEnd) {
   if (std::system("command -v Xvfb > /dev/null") != 0) GTEST_SKIP() << "Xvfb missing";
@@ -187,6 +187,7 @@ TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerOrIdleAndSavesI
       {"during the trap's messages", "1", "click Button1\nclick map2\nclick Button27\nclick Button27\n", "",
        "\"text\"", 2, 0, 3},
       {"idle in the area", "1", "click Button1\nclick map2\n", "", "\"text\"", 1, 1500, 1},
+      {"while the backlog is up", "1", "click Button1\nclick map2\nkey L\n", "", "\"text\"", 1, 1500, 1},
       {"while a question is up", "7", question, "answer no\n", "\"question\"", 1, 300, 29},
   };
   XServer x;
