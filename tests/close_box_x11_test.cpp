@@ -168,9 +168,9 @@ std::string to_the_spirits_question() {
 
 // A new hero walks into the first area, where the second step springs a trap: two messages, each
 // with its pause, about 1.8 s. The close box comes as the first of them starts typing, once the
-// way in is shown and the game waits for the player, or while the question box after a battle is
-// up, or the backlog box (which Qt's own handling of the close ignores: the box blocks the window). It ends as the
-// headless run whose question is answered No.
+// way in is shown and the game waits for the player, while the backlog box is up, or while the
+// question after a battle is (Qt's own handling drops the close of a window that a box blocks).
+// It ends as the headless run whose question is answered No.
 TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerOrIdleAndSavesItsEnd) {
   if (std::system("command -v Xvfb > /dev/null") != 0) GTEST_SKIP() << "Xvfb missing";
   const std::string question = to_the_spirits_question();
