@@ -148,7 +148,7 @@ void Gamepad::run(int start_delay_ms) {
   };
   // Quick while a pad is there, and for a while after a device node came (SDL may learn of the
   // pad a little after its node appears); otherwise once a second, or when a node comes.
-  Clock::time_point quick_until{};
+  Clock::time_point quick_until = Clock::now() + std::chrono::seconds(2);  // pads there at the start
   for (;;) {
     const bool quick = !open.empty() || Clock::now() < quick_until;
     if (!wait(quick ? 10 : 1000)) break;
