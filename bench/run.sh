@@ -2,8 +2,8 @@
 # Runs the benchmarks against a release build, each against its limit:
 #   - the status refresh: the rules alone and a whole tick with the window's update and paint
 #     (Google Benchmark, in the real window);
-#   - the close box (a window manager's WM_DELETE_WINDOW) during a handler and while idle, to the
-#     program's exit;
+#   - the close box (a window manager's WM_DELETE_WINDOW) during a handler, while idle and while a
+#     box is up, to the program's exit;
 #   - the start-up of the real window against a bare Qt window of the same size, timers and fonts,
 #     the two programs alternated round by round: exec to the X server's MapNotify, exec to the
 #     first complete paint (the window's pixels read until they equal its final frame), and, 1.5 s

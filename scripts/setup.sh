@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need, on Debian, as root. Quiet when all is there.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libfontconfig-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsdl2-dev libfontconfig-dev libx11-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-ipafont-gothic fonts-ipafont-mincho xvfb xauth x11-utils python3 fonts-liberation2 gettext
           lintian desktop-file-utils appstream dpkg-dev binutils gzip file dbus-x11
           clang libclang-rt-dev

@@ -157,20 +157,38 @@ int count_of(const std::string& text, const std::string& what) {
 
 }  // namespace
 
+// The first lines of the keyboard replay: a new hero (seed 7) wins a battle, and the game asks
+// whether to take the enemy's spirit; the rest of that handler types a few messages more.
+std::string to_the_spirits_question() {
+  std::ifstream in(std::string(LUMINACLE3_SOURCE_DIR) + "/tests/replays/keyboard_new_hero.txt");
+  std::string out, l;
+  while (std::getline(in, l) && l != "answer no") out += l + "\n";
+  return out;
+}
+
 // A new hero walks into the first area, where the second step springs a trap: two messages, each
-// with its pause, about 1.8 s. The close box comes as the first of them starts typing, or once the
-// way in is shown and the game waits for the player.
+// with its pause, about 1.8 s. The close box comes as the first of them starts typing, once the
+// way in is shown and the game waits for the player, while the backlog box is up, or while the
+// question after a battle is (Qt's own handling drops the close of a window that a box blocks).
+// It ends as the headless run whose question is answered No.
 TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerOrIdleAndSavesItsEnd) {
   if (std::system("command -v Xvfb > /dev/null") != 0) GTEST_SKIP() << "Xvfb missing";
+  const std::string question = to_the_spirits_question();
+  ASSERT_FALSE(question.empty());
   const struct {
     const char* what;
-    std::string script;
-    int texts;        // the messages of the whole script
-    int close_after;  // the close box comes when this many have started typing
-    int then_ms;      // and this long after
+    std::string seed, script;
+    std::string answers;  // what the headless run answers where the window shows a box
+    const char* mark;     // the close box comes when this many of these are in the transcript
+    int close_after;
+    int then_ms;  // and this long after
+    int texts;    // the messages of the whole run
   } cases[] = {
-      {"during the trap's messages", "click Button1\nclick map2\nclick Button27\nclick Button27\n", 3, 2, 0},
-      {"idle in the area", "click Button1\nclick map2\n", 1, 1, 1500},
+      {"during the trap's messages", "1", "click Button1\nclick map2\nclick Button27\nclick Button27\n", "",
+       "\"text\"", 2, 0, 3},
+      {"idle in the area", "1", "click Button1\nclick map2\n", "", "\"text\"", 1, 1500, 1},
+      {"while the backlog is up", "1", "click Button1\nclick map2\nkey L\n", "", "\"text\"", 1, 1500, 1},
+      {"while a question is up", "7", question, "answer no\n", "\"question\"", 1, 300, 29},
   };
   XServer x;
   ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
@@ -184,28 +202,30 @@ TEST(CloseBoxOnTheDesktop, EndsTheGameWithinASecondDuringAHandlerOrIdleAndSavesI
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Program headless;
-    headless.dir.write("s.txt", c.script);
+    headless.dir.write("s.txt", c.script + c.answers);
     const std::string hd = headless.dir.path() + "/";
     const pid_t ref =
-        headless.start({"--headless", "--seed", "1", "--input", hd + "s.txt", "--transcript", hd + "t.jsonl"}, "");
+        headless.start({"--headless", "--seed", c.seed, "--input", hd + "s.txt", "--transcript", hd + "t.jsonl"}, "");
     int status = 0;
     ASSERT_EQ(waitpid(ref, &status, 0), ref);
     ASSERT_EQ(exit_status(status), 0);
-    const std::string story = headless.story("t.jsonl");
+    // The window's answer comes from the box, not from its script.
+    static const std::regex answer("\\{\"input\":\"answer [a-z]+\",\\}\n");
+    const std::string story = std::regex_replace(headless.story("t.jsonl"), answer, "");
     ASSERT_EQ(count_of(story, "\"text\""), c.texts) << story;
 
     Program window;
     window.dir.write("s.txt", c.script);
     const std::string wd = window.dir.path() + "/";
     const pid_t pid =
-        window.start({"--seed", "1", "--input", wd + "s.txt", "--transcript", wd + "t.jsonl"}, x.display);
+        window.start({"--seed", c.seed, "--input", wd + "s.txt", "--transcript", wd + "t.jsonl"}, x.display);
     // The window, then the message the close waits for.
     const auto started = Clock::now();
     Window w = None;
     bool ready = false;
     while (ms_since(started) < 30000 && !ready) {
       if (w == None) w = window_of(d, pid);
-      ready = w != None && count_of(window.dir.read("t.jsonl"), "\"text\"") >= c.close_after;
+      ready = w != None && count_of(window.dir.read("t.jsonl"), c.mark) >= c.close_after;
       if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (!ready) kill(pid, SIGKILL);

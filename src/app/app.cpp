@@ -396,6 +396,7 @@ int run(int argc, char** argv) {
   if (int s = signal_before_window()) end_by_signal(s);
   delete start_signals;
   connect_signal_close(fe);
+  fe.take_close_under_boxes();
   fe.start_timers();
 
   if (o.fullscreen)

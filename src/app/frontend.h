@@ -1,4 +1,5 @@
 #pragma once
+#include <QAbstractNativeEventFilter>
 #include <QFont>
 #include <QObject>
 #include <QPointer>
@@ -42,6 +43,8 @@ class Frontend : public QObject {
   void pump();
   // The close box, a signal or the end of the desktop session.
   void request_close();
+  // On X11: the window manager's close box of the window also while a box is up.
+  void take_close_under_boxes();
   // Called by the window on a close event; true when it may close.
   bool close_requested();
   // True while a close waits for the running handler (its pauses are skipped, questions No).
@@ -157,6 +160,7 @@ class Frontend : public QObject {
   bool close_pending_ = false;
   bool closing_ = false;
   void hold_close();
+  std::unique_ptr<QAbstractNativeEventFilter> close_under_box_;
   // Timers that came due while a handler ran: each fires once when it returns.
   std::vector<ui::Component*> pending_timers_;
   std::unordered_map<int, QTimer*> qt_timers_;  // by interval

@@ -1,12 +1,16 @@
 #include "app/gamepad.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <map>
 
 #include "app/widgets.h"
@@ -45,11 +49,12 @@ int stick_key(int& pushed, int value, int negative_key, int positive_key) {
 struct Gamepad::State {
   QObject* receiver;
   std::function<void(int)> press;
-  std::mutex m;
-  std::condition_variable wake;
-  bool stop = false;
+  int stop = eventfd(0, EFD_CLOEXEC);  // readable once the thread is to end
   std::atomic<bool> started{false};
   std::atomic<int> pads{0};
+  ~State() {
+    if (stop >= 0) ::close(stop);
+  }
 };
 
 Gamepad::Gamepad(QObject* receiver, std::function<void(int)> press, int start_delay_ms)
@@ -60,11 +65,8 @@ Gamepad::Gamepad(QObject* receiver, std::function<void(int)> press, int start_de
 }
 
 Gamepad::~Gamepad() {
-  {
-    std::lock_guard lock(state_->m);
-    state_->stop = true;
-  }
-  state_->wake.notify_all();
+  const std::uint64_t one = 1;
+  [[maybe_unused]] auto n = ::write(state_->stop, &one, sizeof one);
   thread_.join();
 }
 
@@ -94,12 +96,39 @@ int Gamepad::key_of_button(int button) {
 
 void Gamepad::run(int start_delay_ms) {
   State& s = *state_;
-  // Waits, and says whether to go on.
-  auto wait = [&s](int ms) {
-    std::unique_lock lock(s.m);
-    return !s.wake.wait_for(lock, std::chrono::milliseconds(ms), [&s] { return s.stop; });
+  // A pad plugged in makes a device node in /dev/input: without a pad the thread sleeps until
+  // one comes (or a second has passed, for pads that make none, as SDL's virtual ones), so an
+  // idle game without one costs next to nothing.
+  const int devices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  const bool watched = devices >= 0 && inotify_add_watch(devices, "/dev/input", IN_CREATE | IN_ATTRIB | IN_DELETE) >= 0;
+  // Waits, and says whether to go on; `changed`: whether a device node came or went.
+  bool changed = false;
+  auto wait = [&](int ms) {
+    pollfd fds[2] = {{s.stop, POLLIN, 0}, {devices, POLLIN, 0}};
+    changed = false;
+    if (::poll(fds, watched ? 2 : 1, ms) < 0) return true;
+    if (fds[0].revents) return false;
+    if (watched && fds[1].revents) {
+      char buf[4096];
+      while (::read(devices, buf, sizeof buf) > 0) {
+      }
+      changed = true;
+    }
+    return true;
   };
-  if (!wait(start_delay_ms) || !sdl().complete) return;
+  struct CloseDevices {
+    int fd;
+    ~CloseDevices() {
+      if (fd >= 0) ::close(fd);
+    }
+  } close_devices{devices};
+  using Clock = std::chrono::steady_clock;
+  for (const auto start = Clock::now() + std::chrono::milliseconds(start_delay_ms);;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start - Clock::now()).count();
+    if (left <= 0) break;
+    if (!wait(static_cast<int>(left))) return;
+  }
+  if (!sdl().complete) return;
   {
     std::lock_guard lock(sdl_subsystems());
     // Only the pads are wanted from SDL: Ctrl+C stays with Qt, and with no window of SDL's own
@@ -117,8 +146,13 @@ void Gamepad::run(int start_delay_ms) {
     if (!key) return;
     QMetaObject::invokeMethod(s.receiver, [press = s.press, key] { press(key); }, Qt::QueuedConnection);
   };
-  // Quick while a pad is there; slow otherwise, just enough to notice one plugged in.
-  while (wait(open.empty() ? 100 : 10)) {
+  // Quick while a pad is there, and for a while after a device node came (SDL may learn of the
+  // pad a little after its node appears); otherwise once a second, or when a node comes.
+  Clock::time_point quick_until = Clock::now() + std::chrono::seconds(2);  // pads there at the start
+  for (;;) {
+    const bool quick = !open.empty() || Clock::now() < quick_until;
+    if (!wait(quick ? 10 : 1000)) break;
+    if (changed) quick_until = Clock::now() + std::chrono::seconds(2);
     sdl().PumpEvents();
     SDL_Event e;
     while (sdl().PeepEvents(&e, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERSENSORUPDATE) > 0) {

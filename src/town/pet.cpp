@@ -97,7 +97,12 @@ void BitBtn5Click(ui::Game& g) {
 
 void Timer3Timer(ui::Game& g) {
   game::tmy& my = g.my;
-  g.form.home.p_state_l.set_caption(pet_text(g));
+  auto& seen = g.home.pet_seen;
+  if (!seen.known || seen.name != my.pet_name || seen.friendship != my.pet_friendship || seen.str != my.pet_str ||
+      seen.wis != my.pet_wis || seen.life != my.pet_life) {
+    seen = {true, my.pet_name, my.pet_friendship, my.pet_str, my.pet_wis, my.pet_life, pet_text(g)};
+  }
+  g.form.home.p_state_l.set_caption(seen.text);
   if (my.pet_wis >= pet_max_wis) my.pet_wis = pet_max_wis;
   if (my.pet_friendship >= pet_max_friendship) my.pet_friendship = pet_max_friendship;
   if (my.pet_life >= pet_max_life) my.pet_life = pet_max_life;
