@@ -508,13 +508,14 @@ TEST(DesktopProgram, WithoutADesktopSessionNothingIsSaidAndNoBusIsLeftRunning) {
   game::tmy hero;
   hero.msg_wait = 0;
   dir.write("dat/my.dat", game::serialize_save(hero));
-  dir.write("in.txt", "wait 500\nclick Button39\nclose\n");
+  // The click plays a sound, so the sound device is opened (or found missing) before the close.
+  dir.write("in.txt", "wait 500\nclick Button39\nwait 1500\nclose\n");
   // Every process the game starts inherits this mark.
   const std::string mark = "LUMINACLE3_TEST_MARK=" + std::to_string(::getpid()) + "-" + std::to_string(std::rand());
   const std::string cmd =
       "cd '" + dir.path() + "' && Xvfb -displayfd 3 -screen 0 1280x800x24 3> display 2> /dev/null & "
       "xvfb=$!; for i in $(seq 100); do [ -s '" + dir.path() + "/display' ] && break; sleep 0.05; done; "
-      "cd '" + dir.path() + "' && env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM " + mark +
+      "cd '" + dir.path() + "' && env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM -u SDL_AUDIODRIVER " + mark +
       " DISPLAY=:$(cat display) XDG_CONFIG_HOME='" + dir.path() + "/config' ./luminacle3 --seed 3 --input in.txt "
       "> out.txt 2> err.txt; status=$?; sleep 0.5; kill $xvfb; wait $xvfb 2> /dev/null; exit $status";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << dir.read("err.txt");

@@ -1,6 +1,7 @@
 #include "app/sdl_audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +21,21 @@ namespace {
           X(AudioStreamPut) X(AudioStreamFlush) X(AudioStreamAvailable) X(AudioStreamGet) X(FreeAudioStream)
 
 LUMINACLE3_SDL_API(SdlApi, LUMINACLE3_SDL_FUNCTIONS)
+
+// On a machine without a sound card the ALSA library that SDL opens prints its failed lookups on
+// standard error; SDL then plays on silently, as the game does, so the lines tell the player
+// nothing. ALSA's own error handler is turned off before SDL opens it (the library stays loaded,
+// so the setting holds; without ALSA there is nothing to quiet).
+void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+  using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+  using SetHandler = int (*)(Handler);
+  static void* const lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return;
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+    set(alsa_says_nothing);
+}
 
 // A wave as SDL decoded it, in the file's own format.
 struct SdlWave final : platform::AudioBackend::Wave {
@@ -47,6 +63,7 @@ class SdlAudio final : public platform::AudioBackend {
     // Only sound is wanted from SDL: Ctrl+C and window events stay with Qt.
     std::lock_guard lock(app::sdl_subsystems());
     sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quiet_alsa();
     started_ = sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
     return started_;
   }
