@@ -12,8 +12,10 @@
 #   - the idle cost on the start, map, dungeon, town and battle panels at x1 and on the start panel
 #     at x2 to x4, in CPU time of the whole process, against the bare window at the same zoom:
 #     three windows of 3 s each, the median one counting;
-#   - the typing rhythm of a message, the picture effects at x1 to x4, a seeded battle, and a
-#     headless run of the bot's play.
+#   - the typing rhythm of a message, and the cost of one typing frame (a step's repaint, median
+#     over the message typed five times) at x1 to x4 against a bare QLabel typewriter's
+#     (bench/bare_typewriter) in the main thread's CPU time and in wall time;
+#   - the picture effects at x1 to x4, a seeded battle, and a headless run of the bot's play.
 # The machine may be shared: medians are quoted, and the bare window runs alongside or alternated.
 # A figure over its limit is reported as such; the script then exits with 1.
 # Needs Xvfb (installed if missing). Usage: bench/run.sh [build-folder]
@@ -22,7 +24,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build=${1:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" --target luminacle3 luminacle3_tests refresh_bench bare_window typing_bench map_time \
+cmake --build "$build" --target luminacle3 luminacle3_tests refresh_bench bare_window bare_typewriter typing_bench map_time \
   dungeon_anim_bench battle_bench > /dev/null
 
 work=$(mktemp -d)
@@ -126,7 +128,15 @@ idle "battle panel" 1 "click Button39" "click map2" "click Button27" "click Butt
 for z in 2 3 4; do idle "start panel" "$z" "wait 1"; done
 
 echo "== typing"
-"$build/bench/typing_bench" 2> /dev/null || over "typing"
+"$build/bench/bare_typewriter" > "$work/bare_typing.txt" 2> /dev/null || over "typing frame"
+"$build/bench/typing_bench" 2> /dev/null | tee "$work/typing.txt" | grep -v '^x[0-9] ' || over "typing"
+for z in 1 2 3 4; do
+  read -r _ _ gc _ gw _ steps < <(grep "^x$z " "$work/typing.txt")
+  read -r _ _ bc _ bw _ _ < <(grep "^x$z " "$work/bare_typing.txt")
+  echo "  a typing frame at x$z, median of $steps steps: game ${gc} us CPU / ${gw} us wall, bare typewriter ${bc} / ${bw} us"
+  ratio_check "typing frame at x$z, CPU time" "$gc" "$bc" 1.2
+  ratio_check "typing frame at x$z, wall time" "$gw" "$bw" 1.2
+done
 
 echo "== picture effects of the dungeon and the battle"
 "$build/bench/dungeon_anim_bench" 2> /dev/null || over "picture effects"

@@ -2,6 +2,9 @@
 // the start of the second, against its designed time: one 10 ms step per two bytes shown (from
 // none to all of them) and then the pause of msg_wait. Over 1.1 times the design it says so and
 // exits with 1.
+// Then, at each zoom (x1 to x4), types the same message again and times each step's repaint, the
+// cost of one typing frame, for bench/run.sh to hold against the bare typewriter's
+// (bare_typewriter.cpp); one line per zoom (see frame_clock.h).
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <fstream>
 
 #include "app/frontend.h"
+#include "frame_clock.h"
 #include "app/qt_host.h"
 #include "platform/random.h"
 #include "text/cp932.h"
@@ -16,6 +20,38 @@
 #include "ui/message.h"
 #include "ui/navigation.h"
 #include "wiring/wiring.h"
+
+namespace {
+
+// The window's own host, each repaint timed while a clock is set.
+class TimedHost final : public platform::Host {
+ public:
+  explicit TimedHost(app::QtHost& host) : host_(host) {}
+  bench::FrameClock* clock = nullptr;
+
+  void repaint() override {
+    if (clock) clock->start();
+    host_.repaint();
+    if (clock) clock->stop();
+  }
+  std::int64_t now_ms() override { return host_.now_ms(); }
+  void sleep_until(std::int64_t t) override { host_.sleep_until(t); }
+  bool confirm(const std::string& text) override { return host_.confirm(text); }
+  void error(const std::string& text) override { host_.error(text); }
+  void move_window(int dx, int dy) override { host_.move_window(dx, dy); }
+  void play(const std::string& file) override { host_.play(file); }
+  void open_wave(const std::string& file) override { host_.open_wave(file); }
+  void note(const std::string& text) override { host_.note(text); }
+  void message_started(const std::string& text) override { host_.message_started(text); }
+  bool hurry() override { return host_.hurry(); }
+  bool closing() override { return host_.closing(); }
+  std::string program_dir() override { return host_.program_dir(); }
+
+ private:
+  app::QtHost& host_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -25,8 +61,9 @@ int main(int argc, char** argv) {
   log.open(transcript);
   app::QtHost host(LUMINACLE3_BUILD_DIR, nullptr, &log);
   log.set_clock([&host] { return host.now_ms(); });
+  TimedHost timed(host);
   platform::SeededRandom rng(1);
-  auto g = std::make_unique<ui::Game>(host, rng);
+  auto g = std::make_unique<ui::Game>(timed, rng);
   wiring::wire_game(*g);
   app::Frontend fe(*g);
   host.attach(&fe);
@@ -65,6 +102,19 @@ int main(int argc, char** argv) {
                   took <= limit ? "" : ": OVER THE LIMIT");
       result = took <= limit ? 0 : 1;
     }
+    fe.dispatch([&] {
+      g->my.msg_wait = 0;
+      bench::FrameClock clock;
+      for (int zoom = 1; zoom <= 4; ++zoom) {
+        fe.set_zoom(zoom);
+        host.repaint();
+        host.sleep_until(host.now_ms() + 100);  // let the window settle
+        timed.clock = &clock;
+        for (int i = 0; i < bench::typing_rounds; ++i) ui::show_message(*g, text);
+        timed.clock = nullptr;
+        clock.report(zoom);
+      }
+    });
     fe.top()->close();
     app.quit();
   });
