@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
                    QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
     f.setPixelSize(16 * zoom);
     f.setBold(true);
+    f.setStyleStrategy(QFont::PreferAntialias);  // the game's rendering of its fonts
+    f.setHintingPreference(QFont::PreferDefaultHinting);
     label->setFont(f);
     w.setFixedSize(707 * zoom, 368 * zoom);
     label->setGeometry(156 * zoom, 208 * zoom, 201 * zoom, 157 * zoom);
