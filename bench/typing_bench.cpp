@@ -5,6 +5,8 @@
 // Then, at each zoom (x1 to x4), types the same message again and times each step's repaint, the
 // cost of one typing frame, for bench/run.sh to hold against the bare typewriter's
 // (bare_typewriter.cpp); one line per zoom (see frame_clock.h).
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -55,7 +57,9 @@ class TimedHost final : public platform::Host {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const std::string transcript = (std::filesystem::temp_directory_path() / "luminacle3-typing.jsonl").string();
+  // One transcript per run, so two benches at once never read each other's.
+  const std::string transcript =
+      (std::filesystem::temp_directory_path() / ("luminacle3-typing-" + std::to_string(::getpid()) + ".jsonl")).string();
   std::filesystem::remove(transcript);
   script::Transcript log;
   log.open(transcript);
@@ -87,6 +91,8 @@ int main(int argc, char** argv) {
     std::vector<long> ms;
     while (std::getline(in, line))
       if (line.find("\"text\"") != std::string::npos) ms.push_back(std::stol(line.substr(line.find(':') + 1)));
+    in.close();
+    std::filesystem::remove(transcript);
     if (ms.size() < 2) {
       std::fprintf(stderr, "transcript has %zu messages\n", ms.size());
       result = 2;
