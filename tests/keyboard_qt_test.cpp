@@ -1,11 +1,15 @@
 // Playing the window with the keys and with a gamepad: the focus that follows the box in front,
-// the ring that shows only for the keyboard, and a pad through SDL's virtual joystick.
+// the ring that shows only for the keyboard, a pad through SDL's virtual joystick, and how the pad's
+// thread tells that a pad can be there before it loads SDL.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDialog>
 #include <QImage>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 
 #include "app/focus_ring.h"
 #include "app/gamepad.h"
@@ -108,7 +112,10 @@ struct Pad : Keyboard {
   std::unique_ptr<app::Gamepad> pad;
   void start() {
     open();
-    pad = std::make_unique<app::Gamepad>(fe.get(), [this](int k) { fe->pad_key(k); }, 0);
+    app::Gamepad::Options now;
+    now.start_delay_ms = 0;
+    now.sdl_now = true;  // SDL's virtual pads have no device to be seen
+    pad = std::make_unique<app::Gamepad>(fe.get(), [this](int k) { fe->pad_key(k); }, now);
     ASSERT_TRUE(wait_for([&] { return pad->started(); })) << "SDL's game controllers did not start";
   }
   // Presses a button and lets the window take the key it stands for.
@@ -164,4 +171,94 @@ TEST_F(Pad, APadPluggedInPlaysAsTheKeysAndIsLetGoWhenPulledOut) {
   EXPECT_TRUE(wait_for([&] { return pad->pads() == 0; })) << "the pad was not let go";
   VirtualPad again;  // and plugged in again
   EXPECT_TRUE(wait_for([&] { return pad->pads() == 1; }));
+}
+
+// ---- whether a pad can be there: SDL only then ------------------------------------------------
+
+namespace {
+
+// A machine's device lists in a folder of the test's own: dev/input, sys/class/input and
+// run/udev/data, as the kernel and udev lay them out.
+class FakeDevices {
+ public:
+  FakeDevices() : path_(std::filesystem::temp_directory_path() / ("luminacle3_devices_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    for (const char* d : {"dev/input", "sys/class/input", "run/udev/data"}) std::filesystem::create_directories(path_ / d);
+  }
+  ~FakeDevices() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  void add(const std::string& relative, const std::string& text = "") const {
+    std::filesystem::create_directories((path_ / relative).parent_path());
+    std::ofstream(path_ / relative) << text;
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+TEST(PadInSight, FromTheKernelsAndUdevsDeviceLists) {
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  // An input device's key bitmap: the kernel's words of 64 bits, the highest first.
+  auto keys = [](int n, const std::string& bitmap) {
+    return std::pair<std::string, std::string>("sys/class/input/event" + std::to_string(n) + "/device/capabilities/key",
+                                               bitmap + "\n");
+  };
+  const struct {
+    const char* what;
+    Files files;
+    bool pad;
+  } cases[] = {
+      {"nothing", {}, false},
+      {"a keyboard, a mouse and their nodes",
+       {{"dev/input/event0", ""},
+        {"dev/input/mouse0", ""},
+        {"dev/input/mice", ""},
+        keys(0, "1000000000007 ff9f207ac14057ff febeffdfffefffff fffffffffffffffe"),
+        keys(1, "1f0000 0 0 0 0")},
+       false},
+      {"a joystick's node", {{"dev/input/js0", ""}}, true},
+      {"a later joystick's node", {{"dev/input/js12", ""}}, true},
+      {"names that only start like one", {{"dev/input/js", ""}, {"dev/input/jsx", ""}}, false},
+      {"a gamepad's buttons (A, B, X, Y...)", {keys(3, "7cdb000000000000 0 0 0 0")}, true},
+      {"a joystick's trigger", {keys(3, "100000000 0 0 0 0")}, true},
+      {"the last gamepad button (right thumb)", {keys(3, "4000000000000000 0 0 0 0")}, true},
+      {"just past it", {keys(3, "8000000000000000 0 0 0 0")}, false},
+      {"just before the joystick's", {keys(3, "80000000 0 0 0 0")}, false},
+      {"a tablet's pen", {keys(4, "1c03 0 0 0 0 0")}, false},
+      {"a bitmap that is not one", {keys(3, "zz 0 0 0 0")}, false},
+      {"a word too long", {keys(3, "10000000000000000 0 0 0 0")}, false},
+      {"udev's joystick", {{"sys/class/input/event5/dev", "13:69\n"}, {"run/udev/data/c13:69", "E:ID_INPUT=1\nE:ID_INPUT_JOYSTICK=1\n"}}, true},
+      {"udev's keyboard", {{"sys/class/input/event5/dev", "13:69\n"}, {"run/udev/data/c13:69", "E:ID_INPUT=1\nE:ID_INPUT_KEY=1\n"}}, false},
+      {"udev's joystick of another device", {{"sys/class/input/event5/dev", "13:69\n"}, {"run/udev/data/c13:70", "E:ID_INPUT_JOYSTICK=1\n"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeDevices root;
+    for (const auto& [file, text] : c.files) root.add(file, text);
+    EXPECT_EQ(app::Gamepad::pad_in_sight(root.path()), c.pad);
+  }
+  EXPECT_FALSE(app::Gamepad::pad_in_sight("/no/such/machine"));
+}
+
+// Without a pad in sight the pad's thread leaves SDL alone; a joystick's node that comes in
+// dev/input wakes it, and it starts SDL's game controllers then.
+TEST(PadInSight, SdlStartsOnlyOnceAPadCanBeThere) {
+  qt();
+  FakeDevices root;
+  root.add("dev/input/event0");
+  root.add("sys/class/input/event0/device/capabilities/key", "1f0000 0 0 0 0\n");  // a mouse
+  QObject receiver;
+  app::Gamepad::Options o;
+  o.start_delay_ms = 0;
+  o.root = root.path();
+  app::Gamepad pad(&receiver, [](int) {}, o);
+  WindowFixture::wait_for([] { return false; }, 300);
+  EXPECT_FALSE(pad.started()) << "SDL without a pad";
+  root.add("dev/input/js0");
+  EXPECT_TRUE(WindowFixture::wait_for([&] { return pad.started(); })) << "the pad's node did not wake the thread";
 }

@@ -179,7 +179,7 @@ struct Record {
   std::mutex m;
   std::condition_variable cv;
   std::vector<std::string> loaded, queued;
-  int opens = 0, closes = 0;
+  int starts = 0, opens = 0, closes = 0;
   bool ended = false;
   std::thread::id start_thread, end_thread;
 
@@ -213,6 +213,7 @@ class FakeBackend final : public AudioBackend {
     {
       std::lock_guard lock(r_->m);
       r_->start_thread = std::this_thread::get_id();
+      ++r_->starts;
     }
     if (s_.at_start) std::exchange(s_.at_start, nullptr)->pass();
     return s_.starts;
@@ -324,14 +325,75 @@ TEST_F(MixerTest, NeverWaitsForTheSoundSystemToStart) {
   slow.at_start = std::make_shared<Gate>();
   auto gate = slow.at_start;
   auto mixer = make(slow);
-  ASSERT_TRUE(gate->wait_reached());
   EXPECT_TRUE(mixer->open("1"));
   EXPECT_TRUE(mixer->play("a"));
+  ASSERT_TRUE(gate->wait_reached());
   EXPECT_TRUE(mixer->play("b"));
+  EXPECT_TRUE(mixer->play("c"));
   EXPECT_NE(record->start_thread, std::this_thread::get_id());
   gate->open();
   ASSERT_TRUE(mixer->drain(5000));
-  EXPECT_EQ(record->queued_now(), (Names{"a", "b"}));
+  EXPECT_EQ(record->queued_now(), (Names{"a", "b", "c"}));
+}
+
+// The sound system starts only when sound is wanted: at the first cue, or when the player shows
+// up (prepare), never with the mixer. A wave opened before is only remembered, and loaded as the
+// system starts (unless released meanwhile); prepare takes the device ahead of the first cue.
+TEST_F(MixerTest, StartsOnlyAtTheFirstCueOrWhenThePlayerShowsUp) {
+  enum Step { open1, release, prepare, play_a };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+    bool starts;  // the sound system
+    int opens;
+    Names loaded, queued;
+    bool broken = false;  // the sound system cannot start
+  } cases[] = {
+      {"a wave opened, then nothing", {open1}, false, 0, {}, {}},
+      {"opened and released", {open1, release}, false, 0, {}, {}},
+      {"the player shows up", {open1, prepare}, true, 1, {"1"}, {}},
+      {"shows up twice, then a cue", {open1, prepare, prepare, play_a}, true, 1, {"1", "a"}, {"a"}},
+      {"the first cue", {open1, play_a}, true, 1, {"1", "a"}, {"a"}},
+      {"released before the first cue", {open1, release, play_a}, true, 1, {"a"}, {"a"}},
+      {"opened after the start", {prepare, open1, play_a}, true, 1, {"1", "a"}, {"a"}},
+      {"no sound system", {open1, prepare, play_a}, true, 0, {}, {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    record = std::make_shared<Record>();
+    FakeSetup setup;
+    setup.starts = !c.broken;
+    auto mixer = make(setup);
+    for (Step s : c.steps) {
+      switch (s) {
+        case open1:
+          EXPECT_TRUE(mixer->open("1"));
+          break;
+        case release:
+          EXPECT_TRUE(mixer->release());
+          break;
+        case prepare:
+          EXPECT_TRUE(mixer->prepare());
+          break;
+        case play_a:
+          EXPECT_TRUE(mixer->play("a"));
+          break;
+      }
+    }
+    ASSERT_TRUE(mixer->drain(5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // nothing more comes of waiting
+    {
+      std::lock_guard lock(record->m);
+      EXPECT_EQ(record->starts, c.starts ? 1 : 0);
+      EXPECT_EQ(record->opens, c.opens);
+      EXPECT_EQ(record->loaded, c.loaded);
+      EXPECT_EQ(record->queued, c.queued);
+    }
+    mixer.reset();
+    std::lock_guard lock(record->m);
+    EXPECT_TRUE(record->ended);
+    EXPECT_EQ(record->starts, c.starts ? 1 : 0) << "the shutdown starts nothing";
+  }
 }
 
 // While the device is stuck, requests wait up to the queue's capacity; the ones beyond it are
@@ -546,6 +608,7 @@ TEST_F(SdlTest, MixerPlaysTheShippedCues) {
     Mixer mixer(open_sdl_audio());
     const fs::path dat = fs::path(LUMINACLE3_BUILD_DIR) / "dat";
     EXPECT_TRUE(mixer.open((dat / "1.wav").string()));
+    EXPECT_TRUE(mixer.prepare());
     for (const char* name : {"1.wav", "on1.wav", "off1.wav", "item.wav", "walk.wav", "missing.wav"})
       EXPECT_TRUE(mixer.play((dat / name).string())) << name;
     EXPECT_TRUE(mixer.release());

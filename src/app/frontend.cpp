@@ -420,8 +420,30 @@ bool Frontend::eventFilter(QObject* watched, QEvent* event) {
     sync();
     return false;
   }
+  if (!player_seen_ && watched->isWindowType()) {
+    // Input as the window system delivers it, to the window before any widget. The pointer's
+    // entering alone is not the player: a window shown under a resting pointer gets it too.
+    switch (event->type()) {
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::TouchBegin:
+      case QEvent::TabletPress:
+        player_here();
+        break;
+      default:
+        break;
+    }
+  }
   if (pumping_ && hold_input(watched, event)) return true;
   return key_event(watched, event);
+}
+
+void Frontend::player_here() {
+  if (player_seen_) return;
+  player_seen_ = true;
+  if (on_player) on_player();
 }
 
 void Frontend::pump() {

@@ -87,6 +87,12 @@ class Frontend : public QObject {
   bool key(int qt_key, Qt::KeyboardModifiers mods);
   // A gamepad's button or stick, as the key it stands for (see gamepad.h).
   void pad_key(int qt_key);
+  // Told once, at the player's first input: the pointer moved over a window of the game, a
+  // mouse button, the wheel, a key, a touch, a pad's button (what the window system delivers,
+  // not an input script's events). The sound starts then, ahead of the first cue.
+  std::function<void()> on_player;
+  // Whether the player has shown up so.
+  bool player_seen() const { return player_seen_; }
   // Told of every key the game took, by its script name (recording).
   std::function<void(const std::string&)> on_key;
   // The component with the keyboard focus, if any.
@@ -145,6 +151,8 @@ class Frontend : public QObject {
   // The part of eventFilter that takes the window's keys (and hides the ring on a click).
   bool key_event(QObject* watched, QEvent* event);
   void show_ring(bool on);
+  // Notes the player's first input (see on_player).
+  void player_here();
 
   ui::Game& game_;
   Surface* top_ = nullptr;
@@ -171,6 +179,7 @@ class Frontend : public QObject {
   std::unordered_map<const ui::Component*, LabelProxy*> label_proxies_;
   QWidget* backlog_button_ = nullptr;
   bool ring_ = false;
+  bool player_seen_ = false;
   const ui::Component* focus_box_ = nullptr;  // the box in front when the focus was last placed
   bool following_ = false;
   std::deque<QObject*> announcements_;  // the last few, the newest last

@@ -11,7 +11,12 @@
 #include <QWidget>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/widgets.h"
 #include "app/sdl_library.h"
@@ -57,11 +62,11 @@ struct Gamepad::State {
   }
 };
 
-Gamepad::Gamepad(QObject* receiver, std::function<void(int)> press, int start_delay_ms)
+Gamepad::Gamepad(QObject* receiver, std::function<void(int)> press, Options options)
     : state_(std::make_shared<State>()) {
   state_->receiver = receiver;
   state_->press = std::move(press);
-  thread_ = std::thread([this, start_delay_ms] { run(start_delay_ms); });
+  thread_ = std::thread([this, o = std::move(options)] { run(o); });
 }
 
 Gamepad::~Gamepad() {
@@ -72,6 +77,60 @@ Gamepad::~Gamepad() {
 
 bool Gamepad::started() const { return state_->started; }
 int Gamepad::pads() const { return state_->pads; }
+
+namespace {
+
+// The first line of a small file, empty when it cannot be read.
+std::string first_line(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// Whether an input device's key bitmap (sysfs: words of the kernel's long in hex, the highest
+// first) has a button of a joystick (BTN_JOYSTICK 0x120 to 0x12f) or of a gamepad (BTN_GAMEPAD
+// 0x130 to 0x13e).
+bool has_pad_buttons(const std::string& bitmap) {
+  constexpr unsigned kWord = 8 * sizeof(long);  // the kernel's, as the kernel's own tools take it
+  std::vector<unsigned long long> words;        // the lowest first
+  std::istringstream in(bitmap);
+  for (std::string w; in >> w;) {
+    if (w.size() > kWord / 4 || w.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+    words.insert(words.begin(), std::stoull(w, nullptr, 16));
+  }
+  for (unsigned bit = 0x120; bit <= 0x13e; ++bit)
+    if (bit / kWord < words.size() && (words[bit / kWord] >> (bit % kWord) & 1)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool Gamepad::pad_in_sight(const std::string& root) {
+  namespace fs = std::filesystem;
+  const fs::path top(root);
+  std::error_code ec;
+  // (Stepped with an error code: a folder that changes as it is read never throws here.)
+  for (fs::directory_iterator it(top / "dev/input", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 2 && name.compare(0, 2, "js") == 0 && name.find_first_not_of("0123456789", 2) == std::string::npos)
+      return true;
+  }
+  ec.clear();
+  for (fs::directory_iterator it(top / "sys/class/input", ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& device = it->path();
+    if (device.filename().string().compare(0, 5, "event") != 0) continue;
+    if (has_pad_buttons(first_line(device / "device/capabilities/key"))) return true;
+    // udev's own guess, which also knows sticks without such buttons: its record of the device
+    // (c, then the node's major:minor), with a line "E:ID_INPUT_JOYSTICK=1".
+    const std::string number = first_line(device / "dev");
+    if (number.empty() || number.find('/') != std::string::npos) continue;
+    std::ifstream record(top / "run/udev/data" / ("c" + number));
+    for (std::string line; std::getline(record, line);)
+      if (line == "E:ID_INPUT_JOYSTICK=1") return true;
+  }
+  return false;
+}
 
 int Gamepad::key_of_button(int button) {
   switch (button) {
@@ -94,13 +153,15 @@ int Gamepad::key_of_button(int button) {
   }
 }
 
-void Gamepad::run(int start_delay_ms) {
+void Gamepad::run(const Options& options) {
   State& s = *state_;
   // A pad plugged in makes a device node in /dev/input: without a pad the thread sleeps until
-  // one comes (or a second has passed, for pads that make none, as SDL's virtual ones), so an
-  // idle game without one costs next to nothing.
+  // one comes (once SDL runs, also a second at most, for pads that make none, as SDL's virtual
+  // ones), so an idle game without one costs next to nothing.
   const int devices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  const bool watched = devices >= 0 && inotify_add_watch(devices, "/dev/input", IN_CREATE | IN_ATTRIB | IN_DELETE) >= 0;
+  const std::string input_nodes = (std::filesystem::path(options.root) / "dev/input").string();
+  const bool watched =
+      devices >= 0 && inotify_add_watch(devices, input_nodes.c_str(), IN_CREATE | IN_ATTRIB | IN_DELETE) >= 0;
   // Waits, and says whether to go on; `changed`: whether a device node came or went.
   bool changed = false;
   auto wait = [&](int ms) {
@@ -123,11 +184,16 @@ void Gamepad::run(int start_delay_ms) {
     }
   } close_devices{devices};
   using Clock = std::chrono::steady_clock;
-  for (const auto start = Clock::now() + std::chrono::milliseconds(start_delay_ms);;) {
+  for (const auto start = Clock::now() + std::chrono::milliseconds(options.start_delay_ms);;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start - Clock::now()).count();
     if (left <= 0) break;
     if (!wait(static_cast<int>(left))) return;
   }
+  // SDL only once a pad may be there; looked for again when a node comes, goes or changes (udev
+  // sets a new node's owner and rights after it has written what it knows of the device).
+  if (!options.sdl_now)
+    while (!pad_in_sight(options.root))
+      if (!wait(watched ? -1 : 1000)) return;
   if (!sdl().complete) return;
   {
     std::lock_guard lock(sdl_subsystems());
@@ -199,6 +265,7 @@ void Gamepad::run(int start_delay_ms) {
 }
 
 void Frontend::pad_key(int qt_key) {
+  player_here();
   // A pad's button goes where a key would: to a question or the backlog when one is up (where
   // the stick moves between its buttons as Tab does), else to the window's focus.
   QWidget* target = nullptr;

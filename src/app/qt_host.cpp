@@ -22,7 +22,12 @@ QtHost::~QtHost() = default;
 
 void QtHost::attach(Frontend* frontend) {
   frontend_ = frontend;
-  if (frontend_) frontend_->on_closing = [this] { dismiss_box(); };
+  if (!frontend_) return;
+  frontend_->on_closing = [this] { dismiss_box(); };
+  // A cue may follow any input of the player's: the sound system starts now, on its own thread.
+  frontend_->on_player = [this] {
+    if (mixer_) mixer_->prepare();
+  };
 }
 
 QWidget* QtHost::window() const { return frontend_ ? frontend_->top() : nullptr; }

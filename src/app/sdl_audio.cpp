@@ -12,7 +12,7 @@
 
 namespace {
 
-// The functions of SDL the sound needs, looked up by the sound thread when it starts.
+// The functions of SDL the sound needs, looked up by the sound thread as the sound starts.
 #define LUMINACLE3_SDL_FUNCTIONS(X)                                                                 \
   X(SetHint)                                                                                        \
   X(InitSubSystem)                                                                                  \
@@ -49,7 +49,7 @@ class SdlAudio final : public platform::AudioBackend {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
   ~SdlAudio() override {
-    if (!sdl().complete) return;
+    if (!loaded_) return;  // never started: SDL was not even loaded
     close();
     if (started_) {
       std::lock_guard lock(app::sdl_subsystems());
@@ -60,6 +60,7 @@ class SdlAudio final : public platform::AudioBackend {
 
   bool start() override {
     if (!sdl().complete) return false;  // no SDL on this machine: silent
+    loaded_ = true;
     // Only sound is wanted from SDL: Ctrl+C and window events stay with Qt.
     std::lock_guard lock(app::sdl_subsystems());
     sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -67,9 +68,6 @@ class SdlAudio final : public platform::AudioBackend {
     started_ = sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
     return started_;
   }
-
-  // Loading SDL and probing the sound devices would compete with the window's start.
-  int start_delay_ms() const override { return 400; }
 
   std::unique_ptr<const Wave> load(const std::string& path) override {
     if (!started_) return nullptr;
@@ -158,7 +156,8 @@ class SdlAudio final : public platform::AudioBackend {
     return out;
   }
 
-  bool started_ = false;
+  bool loaded_ = false;   // SDL is loaded (by start)
+  bool started_ = false;  // and its sound system started
   SDL_AudioDeviceID id_ = 0;
   SDL_AudioSpec have_{};
 };

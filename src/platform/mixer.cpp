@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-enum Kind { kOpen, kPlay, kRelease };
+enum Kind { kOpen, kPlay, kRelease, kPrepare };
 
 struct Request {
   Kind kind;
@@ -42,12 +42,9 @@ struct Mixer::State {
 
 void Mixer::State::run() {
   pthread_setname_np(pthread_self(), "sound");
-  {
-    std::unique_lock lock(mutex);
-    wake.wait_for(lock, std::chrono::milliseconds(backend->start_delay_ms()), [&] { return stop; });
-  }
-  // Starting the sound system may probe every device of the machine: here it delays nothing.
-  const bool started = backend->start();
+  bool tried = false;    // start() has been called
+  bool started = false;  // and the sound system runs
+  std::string opened;    // the wave opened before the start, loaded as it starts
   std::unique_ptr<const AudioBackend::Wave> last_wave;
   bool open = false;
   Clock::time_point quiet_since = Clock::now();
@@ -77,7 +74,18 @@ void Mixer::State::run() {
     Request r = std::move(requests.front());
     requests.pop_front();
     lock.unlock();
-    if (started) {
+    if (!tried && (r.kind == kPlay || r.kind == kPrepare)) {
+      // Starting the sound system may probe every device of the machine: here it delays nothing.
+      tried = true;
+      started = backend->start();
+      if (started && !opened.empty())
+        if (auto w = backend->load(opened)) last_wave = std::move(w);
+      opened.clear();
+    }
+    if (!tried) {
+      if (r.kind == kOpen) opened = std::move(r.path);
+      if (r.kind == kRelease) opened.clear();
+    } else if (started) {
       switch (r.kind) {
         case kOpen:
           if (auto w = backend->load(r.path)) last_wave = std::move(w);
@@ -95,6 +103,13 @@ void Mixer::State::run() {
           break;
         case kRelease:
           last_wave.reset();
+          break;
+        case kPrepare:
+          // Taken now, so the first cue does not wait for it; let go after a quiet spell as ever.
+          if (backend->open()) {
+            open = true;
+            quiet_since = Clock::now();
+          }
           break;
       }
     }
@@ -150,6 +165,7 @@ bool Mixer::post(int kind, const std::string& path) noexcept {
 bool Mixer::open(const std::string& path) noexcept { return post(kOpen, path); }
 bool Mixer::play(const std::string& path) noexcept { return post(kPlay, path); }
 bool Mixer::release() noexcept { return post(kRelease, std::string()); }
+bool Mixer::prepare() noexcept { return post(kPrepare, std::string()); }
 
 bool Mixer::drain(int timeout_ms) noexcept {
   if (!state_) return false;

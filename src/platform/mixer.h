@@ -17,12 +17,9 @@ class AudioBackend {
   // The destructor closes the device and shuts the sound system down; it runs on the mixer's
   // thread as well.
   virtual ~AudioBackend() = default;
-  // Starts the sound system; false means no sound at all for this run.
+  // Starts the sound system; false means no sound at all for this run. Called once, when sound
+  // is first wanted (see Mixer), never before: the other calls come only after it.
   virtual bool start() = 0;
-  // How long the mixer's thread waits before start(): a sound system that takes long to start
-  // would otherwise compete with the window's own start for the processor and the loader.
-  // Requests posted meanwhile wait in the queue.
-  virtual int start_delay_ms() const { return 0; }
   // Loads a wave file; nullptr when it is missing, too big or not a wave the backend can play.
   virtual std::unique_ptr<const Wave> load(const std::string& path) = 0;
   // Takes the output device (or keeps it when open already); false when none can be had now.
@@ -40,6 +37,11 @@ class AudioBackend {
 // thread of the mixer's own starts the sound system, loads the files and feeds the device, and
 // lets the device go after a quiet spell (an open device keeps a thread of the sound system
 // busy). Without a backend, or when the backend cannot start, it is silent. Nothing here throws.
+//
+// The sound system is started when sound is first wanted: at the first cue, or earlier when the
+// player shows up (prepare), so that the first cue is not late. Nothing plays before either, and
+// a sound system is costly to start (the program's loads some thirty libraries), so starting it
+// with the window would only slow the window's start down.
 class Mixer {
  public:
   struct Options {
@@ -61,12 +63,17 @@ class Mixer {
   // the queue is full (the request is dropped).
   //
   // Loads a wave file and holds it as the last wave, without playing (done once at start).
+  // Before the sound system has started, the file is only remembered, and loaded as it starts.
   bool open(const std::string& path) noexcept;
   // Loads the file anew, holds it as the last wave and queues it after what is playing; a
   // missing or broken file is skipped silently.
   bool play(const std::string& path) noexcept;
   // Frees the wave held (at window destruction).
   bool release() noexcept;
+  // The player is here, and a cue may follow at any moment: starts the sound system, loads the
+  // wave opened so far and takes the device, ahead of the first cue. Once is enough; again does
+  // nothing more than keep the device a quiet spell longer.
+  bool prepare() noexcept;
 
   // Blocks until every request posted so far has been handled (for tests and benchmarks only:
   // the game never calls it). False when the thread is gone or time ran out.

@@ -19,6 +19,7 @@ struct QtWindow {
   explicit QtWindow(std::uint64_t seed = 1) : rng(seed) {}
 
   ProgramDir dir;
+  std::unique_ptr<platform::Mixer> mixer;  // the sound the host gets, if any
   std::unique_ptr<app::QtHost> host;
   platform::SeededRandom rng;
   std::unique_ptr<ui::Game> game;
@@ -33,7 +34,7 @@ struct QtWindow {
   // Makes the window on the save dat/ holds (if any) and runs the game's start, not yet shown.
   void start_game(int zoom = 1) {
     qt();
-    host = std::make_unique<app::QtHost>(dir.path(), nullptr, nullptr);
+    host = std::make_unique<app::QtHost>(dir.path(), std::move(mixer), nullptr);
     game = std::make_unique<ui::Game>(*host, rng);
     wiring::wire_game(*game);
     fe = std::make_unique<app::Frontend>(*game);
