@@ -267,4 +267,39 @@ TEST_F(English, EveryTranslationFitsTheMessageLine) {
   EXPECT_EQ(n, 0) << n << " translations do not fit the message line:\n" << all;
 }
 
+// A wrapped label finds where each line ends by halving (label_lines), which holds because a
+// longer line is never narrower than a shorter one, kerning and all. So it is, in the fonts the
+// game wraps its texts in: every wrapped label's caption in Japanese and in English, and every
+// translation on the message line.
+TEST_F(English, ALongerLineIsNeverNarrower) {
+  std::string all;
+  int n = 0;
+  auto check = [&](const platform::Font& font, const QString& text) {
+    const app::GameText fm(font);
+    for (const QString& para : text.split('\n')) {
+      int last = 0;
+      for (int k = 1; k <= para.size(); ++k) {
+        const int w = fm.width(para.left(k));
+        if (w < last) {
+          ++n;
+          all += "\"" + para.toStdString() + "\" at " + std::to_string(k) + "\n";
+          break;
+        }
+        last = w;
+      }
+    }
+  };
+  auto captions = [&] {
+    for (ui::Component* c : game->form.all())
+      if (c->kind() == Kind::label && c->wrap()) check(c->font(), app::Frontend::display(c->caption()));
+  };
+  captions();
+  std::string why;
+  ASSERT_TRUE(i18n::use_language("en", LUMINACLE3_BUILD_DIR, why)) << why;
+  captions();
+  for (const std::string& t : i18n::active()->translations())
+    check(game->form.moji_l.font(), QString::fromStdString(t).replace('\r', '\n'));
+  EXPECT_EQ(n, 0) << n << " texts have a prefix wider than a longer one:\n" << all;
+}
+
 }  // namespace

@@ -58,18 +58,29 @@ QStringList label_lines(const QString& text, const GameText& fm, int width, bool
       continue;
     }
     const std::vector<bool> may_break = breaks_after(para);
+    const int n = static_cast<int>(para.size());
     int start = 0;
-    while (start < para.size()) {
-      int brk = -1, i = start;
-      for (; i < para.size(); ++i) {
-        // The line as drawn, kerning and all (Latin text is narrower than its letters' sum).
-        if (fm.width(para.mid(start, i - start + 1)) > width && i > start) break;
-        const bool next_ok = i + 1 >= para.size() || !no_line_start(para[i + 1]);
-        if (next_ok && !no_line_end(para[i]) &&
-            (para[i] == ' ' || may_break[i]))
-          brk = i + 1;
+    while (start < n) {
+      // The first character that no longer fits on the line (n when the rest fits), measuring the
+      // line as drawn, kerning and all (Latin text is narrower than its letters' sum). A longer
+      // line is never narrower than a shorter one, so halving finds it in a few measures where a
+      // character-by-character search measured every length (a label's dearest part to paint).
+      auto too_wide = [&](int i) { return fm.width(para.mid(start, i - start + 1)) > width; };
+      int i = n;
+      if (start + 1 < n && too_wide(n - 1)) {
+        int fits = start, wide = n - 1;  // the line up to `fits` fits (or is one character); up to `wide` does not
+        while (wide - fits > 1) {
+          const int mid = fits + (wide - fits) / 2;
+          (too_wide(mid) ? wide : fits) = mid;
+        }
+        i = wide;
       }
-      if (i >= para.size()) {
+      int brk = -1;
+      for (int k = start; k < i; ++k) {
+        const bool next_ok = k + 1 >= n || !no_line_start(para[k + 1]);
+        if (next_ok && !no_line_end(para[k]) && (para[k] == ' ' || may_break[k])) brk = k + 1;
+      }
+      if (i >= n) {
         out << para.mid(start);
         break;
       }

@@ -135,10 +135,12 @@ void Surface::paint_label(QPainter& p, const Component& c, const QRect& r, int z
   int y = r.top();
   for (const QString& line : label_lines(shown, layout, r.width(), c.wrap())) {
     if (y >= r.bottom() + 1) break;
-    const int w = text.width(line);
-    const int x = c.align() == platform::Align::center  ? zr.left() + (zr.width() - w) / 2
-                  : c.align() == platform::Align::right ? zr.right() + 1 - w
-                                                        : zr.left();
+    // Only a centred or right-aligned line needs its width (measuring is most of a label's cost).
+    const platform::Align align = c.align();
+    const int w = align == platform::Align::left ? 0 : text.width(line);
+    const int x = align == platform::Align::center  ? zr.left() + (zr.width() - w) / 2
+                  : align == platform::Align::right ? zr.right() + 1 - w
+                                                    : zr.left();
     text.draw(p, QPointF(x, y * z + (step * z + text.ascent() - text.descent()) / 2), line);
     y += step;
   }
