@@ -1,8 +1,10 @@
 // The yardstick: a plain Qt window of the game's size running the rules' four timers with empty
 // handlers, showing what the start panel shows in the same fonts: its texts in the fonts and
-// sizes the panel uses, and two buttons. Nothing else. Usage: bare_window [ZOOM] (1 to 4: the
+// sizes the panel uses (full-width letters and digits from the fixed face, as the game draws them),
+// and two buttons. Nothing else. Usage: bare_window [ZOOM] (1 to 4: the
 // window, its texts and buttons that many times their size).
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -12,10 +14,12 @@
 
 namespace {
 
-QFont game_font(int px, bool bold = false, bool italic = false) {
+QFont game_font(int px, bool bold = false, bool italic = false, bool fixed = false) {
   QFont f;
-  f.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
-                 QStringLiteral("VL PGothic")});
+  QStringList families{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
+                       QStringLiteral("VL PGothic")};
+  if (fixed) families.removeFirst();
+  f.setFamilies(families);
   f.setPixelSize(px);
   f.setBold(bold);
   f.setItalic(italic);
@@ -23,6 +27,11 @@ QFont game_font(int px, bool bold = false, bool italic = false) {
 }
 
 int zoom = 1;
+
+bool full_width_form(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= 0xFF01 && u <= 0xFF5E) || (u >= 0xFFE0 && u <= 0xFFE6);
+}
 
 class Panel : public QWidget {
  protected:
@@ -47,9 +56,21 @@ class Panel : public QWidget {
       f.setPixelSize(f.pixelSize() * zoom);
       p.save();
       p.scale(1.0 / zoom, 1.0 / zoom);
-      p.setFont(f);
+      QFont fixed = game_font(f.pixelSize(), f.bold(), f.italic(), true);
       p.setPen(l.colour);
-      p.drawText(l.at * zoom, QString::fromUtf16(l.text));
+      // Runs of full-width forms in the fixed face, the rest in the proportional one.
+      const QString text = QString::fromUtf16(l.text);
+      QPointF at = l.at * zoom;
+      for (qsizetype start = 0; start < text.size();) {
+        const bool full = full_width_form(text[start]);
+        qsizetype end = start + 1;
+        while (end < text.size() && full_width_form(text[end]) == full) ++end;
+        const QString run = text.mid(start, end - start);
+        p.setFont(full ? fixed : f);
+        p.drawText(at, run);
+        at.rx() += QFontMetricsF(full ? fixed : f).horizontalAdvance(run);
+        start = end;
+      }
       p.restore();
     }
   }
