@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -10,8 +11,10 @@
 #include "app/frontend.h"
 #include "app/qt_host.h"
 #include "game/save.h"
+#include "i18n/language.h"
 #include "platform/random.h"
 #include "support/window_fixture.h"
+#include "text/cp932.h"
 #include "ui/lifecycle.h"
 #include "ui/navigation.h"
 #include "wiring/wiring.h"
@@ -219,4 +222,139 @@ TEST_F(Window, APictureDrawnOnFrameByFrameShowsItsCanvasAtEveryZoom) {
     f.danjyon_box.set_visible(true);
     shows_canvas("after drawing while hidden");
   }
+}
+
+namespace {
+
+// The paints of the window's own box (not of the widgets on it), while `on`.
+struct PaintLog : QObject {
+  bool on = false;
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (on && e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+qint64 area(const QRegion& r) {
+  qint64 a = 0;
+  for (const QRect& rect : r) a += static_cast<qint64>(rect.width()) * rect.height();
+  return a;
+}
+
+}  // namespace
+
+// A label's text typed on a character at a time repaints only the part of its lines that changed,
+// and the screen is then exactly what a full repaint paints, at x1 and x3: a message, a line
+// whose last character moves down as the next may not start a line, Latin words in a
+// proportional face and in the Latin face of a translation (kerned pairs, ligatures, italic
+// letters reaching back over the one before), lines broken by CR, a text cut short and one
+// replaced, centred and right-aligned lines, and a label without a background of its own.
+TEST_F(Window, ATypedCharacterRepaintsLittleAndTheScreenIsAsAFullRepaint) {
+  open(hero());
+  ui::Form& f = game->form;
+  click(f.Button39);
+  ui::Component& line = f.moji_l;
+  const platform::Font mincho = line.font();
+  std::string pgothic;
+  ASSERT_TRUE(text::from_utf8("ＭＳ Ｐゴシック", pgothic));
+  enum Face { fixed, proportional, latin };
+  const struct Case {
+    const char* what;
+    const char* text;  // typed a character at a time
+    const char* then;  // and then shown at once (nullptr: nothing)
+    platform::Align align = platform::Align::left;
+    Face face = fixed;
+    bool italic = false;
+    bool transparent = false;
+  } cases[] = {
+      {"a message", "ライズはゆめの国の奥で、きらきら光る小さな星のかけらを見つけた。", "ライズはゆめの国"},
+      {"a character pulled down by the full stop after it", "あいうえおかきくけこさし。すせそ", nullptr},
+      {"Latin words", "AVAWAY To office, fluffy Tea. LT Wave 1234 Yo", "AVAWAY Ta", platform::Align::left, proportional},
+      {"Latin words in the Latin face", "AVAWAY To office, fluffy Tea. LT Wave fjord", "AVAWAY Ta", platform::Align::left,
+       latin},
+      {"italic Latin words in the Latin face", "jiffy fjord of fffj Wyj", "jiffy f", platform::Align::left, latin, true},
+      {"italic Japanese", "ななめの字ですよ", nullptr, platform::Align::left, fixed, true},
+      {"lines broken by CR", "一行目\r二行目です\r\r四行目", "一行目\r二行"},
+      {"a centred line", "まんなかの行が伸びる", nullptr, platform::Align::center},
+      {"a right-aligned line", "右に寄せた行 Wave", "右に", platform::Align::right, proportional},
+      {"no background of its own", "すけて見える字", "すけ", platform::Align::left, fixed, false, true},
+  };
+  PaintLog log;
+  fe->top()->installEventFilter(&log);
+  for (int z : {1, 3}) {
+    fe->set_zoom(z);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << " at x" << z);
+      // The language is chosen before the window shows, in the game: here the window is
+      // repainted whole for it.
+      i18n::set_active(nullptr);
+      if (c.face == latin) {
+        std::string why;
+        ASSERT_TRUE(i18n::use_language("en", LUMINACLE3_BUILD_DIR, why)) << why;
+      }
+      for (QWidget* w : fe->top()->findChildren<QWidget*>()) w->update();
+      fe->top()->update();
+      platform::Font font = mincho;
+      if (c.face == proportional) font.face = pgothic;
+      font.italic = c.italic;
+      line.set_font(font);
+      line.set_align(c.align);
+      line.set_transparent(c.transparent);
+      line.set_caption("");
+      host->repaint();
+      QCoreApplication::processEvents();
+      const QString typed = QString::fromUtf8(c.text);
+      const qint64 label_area = static_cast<qint64>(line.width()) * line.height() * z * z;
+      auto show = [&](const QString& shown) {
+        std::string cap;
+        ASSERT_TRUE(text::from_utf8(shown.toStdString(), cap));
+        line.set_caption(cap);
+        log.painted = QRegion();
+        log.on = true;
+        host->repaint();
+        log.on = false;
+        QCoreApplication::processEvents();
+        const QImage screen = fe->top()->screen()->grabWindow(fe->top()->winId()).toImage();
+        const QImage full = fe->top()->grab().toImage().convertToFormat(screen.format());
+        if (screen == full) return;
+        QRect stale;
+        for (int y = 0; y < screen.height(); ++y)
+          for (int x = 0; x < screen.width(); ++x)
+            if (screen.pixel(x, y) != full.pixel(x, y)) stale |= QRect(x, y, 1, 1);
+        FAIL() << "stale pixels after \"" << shown.toStdString() << "\" within " << stale.x() << "," << stale.y() << " "
+               << stale.width() << "x" << stale.height();
+      };
+      for (qsizetype n = 1; n <= typed.size(); ++n) {
+        ASSERT_NO_FATAL_FAILURE(show(typed.left(n)));
+        if (c.align == platform::Align::left) {
+          EXPECT_LT(area(log.painted), label_area / 4) << "typed \"" << typed.left(n).toStdString() << "\"";
+        }
+      }
+      if (c.then) ASSERT_NO_FATAL_FAILURE(show(QString::fromUtf8(c.then)));
+    }
+  }
+  i18n::set_active(nullptr);
+}
+
+// A label painted in a state the sync pass was never told of (changed and painted within a
+// handler, then changed back) is repainted whole at its next change: the screen is never left
+// with the state in between.
+TEST_F(Window, ALabelPaintedBetweenTwoPassesIsRepaintedWhole) {
+  open(hero());
+  ui::Form& f = game->form;
+  click(f.Button39);
+  ui::Component& line = f.moji_l;
+  std::string before, between;
+  ASSERT_TRUE(text::from_utf8("どこへ", before));
+  ASSERT_TRUE(text::from_utf8("どこへ行きますか？", between));
+  line.set_caption(before);
+  host->repaint();
+  line.set_caption(between);
+  fe->top()->repaint();  // a paint of the window within the handler, as an expose brings
+  line.set_caption(before);
+  host->repaint();
+  QCoreApplication::processEvents();
+  const QImage screen = fe->top()->screen()->grabWindow(fe->top()->winId()).toImage();
+  EXPECT_TRUE(screen == fe->top()->grab().toImage().convertToFormat(screen.format()));
 }

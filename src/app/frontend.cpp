@@ -256,6 +256,14 @@ void Frontend::apply(Component& c, Mirror& m) {
       if (!drawn.isEmpty()) m.surface->update(zoomed(drawn.translated(c.left(), c.top()), zoom_) & r);
       return;
     }
+    // A label whose text alone changed (a message typed a character on): only what changed of
+    // its lines is painted anew.
+    if (c.kind() == Kind::label)
+      if (const std::optional<QRegion> changed = m.surface->relabel(c);
+          changed && m.rect_known && m.last_visible && r == m.last_rect) {
+        m.surface->update(*changed);
+        return;
+      }
     if (!m.rect_known) m.surface->update();
     if (m.last_visible) m.surface->update(m.last_rect);
     if (c.visible()) m.surface->update(r);

@@ -3,6 +3,7 @@
 // buttons and list rows.
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPointF>
 #include <QString>
 
@@ -23,8 +24,14 @@ inline bool full_width_form(QChar c) {
 class GameText {
  public:
   explicit GameText(const platform::Font& f, int zoom = 1);
+  GameText(const GameText&) = delete;
+  GameText& operator=(const GameText&) = delete;
+  // The one kept for the font at the zoom (and the language shown), for the window's thread:
+  // its fonts, metrics and measured widths last from paint to paint.
+  static const GameText& of(const platform::Font& f, int zoom = 1);
   const QFont& font() const { return main_; }
   int advance(QChar c) const;
+  // Measured once for each text (a label's layout measures the same lines on every paint).
   int width(const QString& s) const;
   int ascent() const { return fm_.ascent(); }
   int descent() const { return fm_.descent(); }
@@ -39,6 +46,7 @@ class GameText {
   QFont main_, full_;
   QFontMetrics fm_, full_fm_;
   bool split_;
+  mutable QHash<QString, int> widths_;
 };
 
 }  // namespace app

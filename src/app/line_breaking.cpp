@@ -1,5 +1,6 @@
 #include "app/line_breaking.h"
 
+#include <QHash>
 #include <vector>
 
 namespace app {
@@ -91,6 +92,36 @@ QStringList label_lines(const QString& text, const GameText& fm, int width, bool
     }
   }
   return out;
+}
+
+namespace {
+
+struct LayoutKey {
+  const GameText* text;
+  QString shown;
+  int width;
+  bool wrap;
+  bool operator==(const LayoutKey&) const = default;
+};
+
+size_t qHash(const LayoutKey& k, size_t seed = 0) {
+  return qHashMulti(seed, k.text, k.shown, k.width, k.wrap);
+}
+
+// Enough for every label on the window, and the messages typed lately.
+constexpr qsizetype kKeptLayouts = 512;
+
+}  // namespace
+
+QStringList label_lines(const QString& text, const platform::Font& f, int width, bool wrap) {
+  static QHash<LayoutKey, QStringList> kept;
+  const GameText& fm = GameText::of(f);
+  LayoutKey key{&fm, text, wrap && width > 0 ? width : 0, wrap && width > 0};
+  if (auto it = kept.constFind(key); it != kept.constEnd()) return *it;
+  QStringList lines = label_lines(text, fm, width, wrap);
+  if (kept.size() >= kKeptLayouts) kept.clear();
+  kept.insert(std::move(key), lines);
+  return lines;
 }
 
 }  // namespace app

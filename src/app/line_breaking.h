@@ -14,6 +14,9 @@ namespace app {
 // one font height apart, with no extra leading, as on the fonts the game was laid out with, so
 // the status lines meet the gauges laid over them.
 QStringList label_lines(const QString& text, const GameText& fm, int width, bool wrap);
+// The same in the font at the game's own size, kept for the texts laid out last: a label is laid
+// out on every paint, and again when it changes, mostly with a text laid out before.
+QStringList label_lines(const QString& text, const platform::Font& f, int width, bool wrap);
 
 inline int line_height(const platform::Font& f) { return f.px; }
 

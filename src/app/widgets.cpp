@@ -6,6 +6,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
+#include <utility>
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -14,14 +15,16 @@
 #include "app/game_text.h"
 #include "app/focus_ring.h"
 #include "app/line_breaking.h"
+#include "i18n/language.h"
 
 namespace app {
 
 QRect label_rect(const Component& c) {
   if (c.width() > 0 && c.height() > 0) return rect_of(c);
-  const GameText text(c.font());
+  // The layout and the widths are kept (label_lines, GameText): the sync pass and every paint ask.
+  const GameText& text = GameText::of(c.font());
   int w = 0;
-  QStringList lines = label_lines(Frontend::display(c.caption()), text, 0, false);
+  const QStringList lines = label_lines(Frontend::display(c.caption()), c.font(), 0, false);
   for (const QString& l : lines) w = std::max(w, text.width(l));
   return QRect(c.left(), c.top(), w + 1, static_cast<int>(lines.size()) * line_height(c.font()) + 2);
 }
@@ -50,10 +53,11 @@ void Surface::mouseMoveEvent(QMouseEvent* e) {
 
 void Surface::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  p.setClipRegion(e->region());
+  const QRegion& region = e->region();
+  p.setClipRegion(region);
   const int z = fe_.zoom_;
   // The background, but not under the opaque pictures, which cover their rectangles whole.
-  QRegion background = e->region();
+  QRegion background = region;
   for (Component* ch : c_.children())
     if (ch->kind() == Kind::picture && ch->visible() && !ch->canvas().empty() &&
         !ch->canvas().image().hasAlphaChannel()) {
@@ -68,11 +72,16 @@ void Surface::paintEvent(QPaintEvent* e) {
   for (Component* ch : c_.children()) {
     if (ch->windowed() || !ch->visible() || ch->kind() == Kind::timer) continue;
     QRect r = paint_rect(*ch);
-    if (!e->region().intersects(zoomed(r, z))) continue;
+    if (!region.intersects(zoomed(r, z))) continue;
     switch (ch->kind()) {
-      case Kind::label:
-        paint_label(p, *ch, r, z, fe_.caption_shown(*ch));
+      case Kind::label: {
+        const QString shown = fe_.caption_shown(*ch);
+        // A look painted that the sync pass was not told of (changed and painted within a
+        // handler): the next change repaints the whole label.
+        if (auto it = looks_.find(ch); it != looks_.end() && !(it->second == look_of(*ch, r, shown))) looks_.erase(it);
+        paint_label(p, *ch, r, z, shown, region);
         break;
+      }
       case Kind::picture:
         paint_picture(p, *ch, r);
         break;
@@ -86,6 +95,67 @@ void Surface::paintEvent(QPaintEvent* e) {
         break;
     }
   }
+}
+
+namespace {
+
+// Characters that may be drawn joined to their neighbours, a ligature or a kerned pair: letters,
+// digits and signs of a Latin word. Japanese characters and blanks stand alone.
+bool joins(QChar c) { return c != ' ' && c.unicode() < 0x2E80 && !(c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F); }
+
+// What changing a label's text from `before` to `after` repaints, in the window's pixels. A
+// line's ink stays within its row and the rows beside it, and overhangs its characters' cells by
+// less than a cell; so for each line that changed: its row and the rows beside it, from a cell
+// before the first character that changed (the word it is in, and the character before it,
+// which may kern with it) to a cell past the longer of its two texts. A centred or right-aligned
+// line moves whole: its rows across the label.
+QRegion text_change_area(const Component& c, const QRect& r, int z, const QString& before, const QString& after) {
+  const QStringList was = label_lines(before, c.font(), r.width(), c.wrap());
+  const QStringList is = label_lines(after, c.font(), r.width(), c.wrap());
+  const GameText& text = GameText::of(c.font(), z);
+  const int step = line_height(c.font()) * z;
+  const int cell = c.font().px * z;
+  const QRect zr = zoomed(r, z);
+  QRegion out;
+  for (qsizetype i = 0; i < std::max(was.size(), is.size()); ++i) {
+    const QString a = i < was.size() ? was[i] : QString();
+    const QString b = i < is.size() ? is[i] : QString();
+    if (a == b) continue;
+    const int top = zr.top() + static_cast<int>(i) * step;
+    if (top > zr.bottom()) break;  // lines below the label are not drawn
+    QRect rows(zr.left(), top - step, zr.width(), 3 * step);
+    if (c.align() == platform::Align::left) {
+      qsizetype same = 0;
+      while (same < a.size() && same < b.size() && a[same] == b[same]) ++same;
+      if (same > 0) --same;
+      while (same > 0 && joins(b[same - 1]) && joins(b[same])) --same;
+      rows.setLeft(zr.left() + text.width(b.left(same)) - cell);
+      rows.setRight(zr.left() + std::max(text.width(a), text.width(b)) + cell);
+    }
+    out += rows & zr;
+  }
+  return out;
+}
+
+}  // namespace
+
+Surface::LabelLook Surface::look_of(const Component& c, const QRect& r, const QString& shown) const {
+  return LabelLook{shown, r, fe_.zoom_, c.font(), c.font_color(), c.color(), c.transparent(), c.align(), c.wrap(),
+                   i18n::active() != nullptr};
+}
+
+std::optional<QRegion> Surface::relabel(const Component& c) {
+  if (!c.visible()) {
+    looks_.erase(&c);
+    return std::nullopt;
+  }
+  LabelLook now = look_of(c, paint_rect(c), fe_.caption_shown(c));
+  auto [it, first] = looks_.try_emplace(&c, now);
+  if (first) return std::nullopt;
+  const LabelLook before = std::exchange(it->second, std::move(now));
+  const LabelLook& after = it->second;
+  if (!before.same_but_text(after)) return std::nullopt;
+  return text_change_area(c, after.rect, after.zoom, before.shown, after.shown);
 }
 
 namespace {
@@ -105,12 +175,12 @@ void fill_frame(QPainter& p, const QRect& r, QColor colour) {
 // draw its glyphs as shapes, lighter and without the font's own bold, so the look would change
 // with the zoom. Lines keep the places the game's own size gives them.
 void Surface::paint_frame(QPainter& p, int z) {
-  const GameText text(c_.font());
+  const GameText& text = GameText::of(c_.font());
   const int mid = text.height() / 2;
   fill_frame(p, QRect(0, mid, c_.width(), c_.height() - mid), Qt::black);
   if (!c_.caption().empty()) {
     const QString cap = Frontend::display(c_.caption());
-    const GameText zoomed_text(c_.font(), z);
+    const GameText& zoomed_text = GameText::of(c_.font(), z);
     p.save();
     p.resetTransform();
     const QRect tr(8 * z, 0, zoomed_text.width(cap) + 4 * z, text.height() * z);
@@ -122,10 +192,10 @@ void Surface::paint_frame(QPainter& p, int z) {
   }
 }
 
-void Surface::paint_label(QPainter& p, const Component& c, const QRect& r, int z, const QString& shown) {
+void Surface::paint_label(QPainter& p, const Component& c, const QRect& r, int z, const QString& shown,
+                          const QRegion& region) {
   if (!c.transparent()) p.fillRect(r, qcolor(c.color()));
-  const GameText layout(c.font());
-  const GameText text(c.font(), z);
+  const GameText& text = GameText::of(c.font(), z);
   p.save();
   p.resetTransform();
   p.setPen(qcolor(c.font_color()));
@@ -133,15 +203,19 @@ void Surface::paint_label(QPainter& p, const Component& c, const QRect& r, int z
   p.setClipRect(zr, Qt::IntersectClip);
   const int step = line_height(c.font());
   int y = r.top();
-  for (const QString& line : label_lines(shown, layout, r.width(), c.wrap())) {
+  for (const QString& line : label_lines(shown, c.font(), r.width(), c.wrap())) {
     if (y >= r.bottom() + 1) break;
-    // Only a centred or right-aligned line needs its width (measuring is most of a label's cost).
-    const platform::Align align = c.align();
-    const int w = align == platform::Align::left ? 0 : text.width(line);
-    const int x = align == platform::Align::center  ? zr.left() + (zr.width() - w) / 2
-                  : align == platform::Align::right ? zr.right() + 1 - w
-                                                    : zr.left();
-    text.draw(p, QPointF(x, y * z + (step * z + text.ascent() - text.descent()) / 2), line);
+    // A line's ink stays within its row and the rows beside it (see text_change_area): a line
+    // the paint does not reach is left out.
+    if (region.intersects(QRect(zr.left(), (y - step) * z, zr.width(), 3 * step * z))) {
+      // Only a centred or right-aligned line needs its width.
+      const platform::Align align = c.align();
+      const int w = align == platform::Align::left ? 0 : text.width(line);
+      const int x = align == platform::Align::center  ? zr.left() + (zr.width() - w) / 2
+                    : align == platform::Align::right ? zr.right() + 1 - w
+                                                      : zr.left();
+      text.draw(p, QPointF(x, y * z + (step * z + text.ascent() - text.descent()) / 2), line);
+    }
     y += step;
   }
   p.restore();
@@ -251,7 +325,7 @@ void ButtonWidget::paint_face() {
   opt.state &= ~QStyle::State_HasFocus;
   p.drawControl(QStyle::CE_PushButton, opt);
   const QStringList lines = text().split('\n');
-  const GameText t(c_.font(), fe_.zoom());
+  const GameText& t = GameText::of(c_.font(), fe_.zoom());
   const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
   p.setClipRect(area);
   p.setPen(opt.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
@@ -282,7 +356,7 @@ class ListRow : public QStyledItemDelegate {
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const bool chosen = option.state & QStyle::State_Selected;
     if (chosen) p->fillRect(option.rect, option.palette.color(QPalette::Highlight));
-    const GameText t(c_.font(), fe_.zoom());
+    const GameText& t = GameText::of(c_.font(), fe_.zoom());
     p->save();
     p->setClipRect(option.rect);
     p->setPen(option.palette.color(chosen ? QPalette::HighlightedText : QPalette::Text));

@@ -5,7 +5,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
+#include <optional>
 #include <unordered_map>
 
 #include "app/frontend.h"
@@ -51,6 +53,12 @@ class Surface : public QWidget {
   // A picture on this box was drawn on (`area`, in its own pixels; empty: not at all).
   void picture_drawn(const Component& c, const QRect& area);
 
+  // A label on this box is about to be repainted as it is now. When only its text changed since
+  // it was last told of, the part of the box that change repaints (what a full repaint of the
+  // label would paint differently lies within it); nothing when it was not told of it before,
+  // or when more than the text changed.
+  std::optional<QRegion> relabel(const Component& c);
+
  protected:
   // A save dropped on the start panel is offered to be taken in.
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -62,7 +70,27 @@ class Surface : public QWidget {
 
  private:
   void paint_frame(QPainter& p, int zoom);
-  static void paint_label(QPainter& p, const Component& c, const QRect& r, int zoom, const QString& shown);
+  static void paint_label(QPainter& p, const Component& c, const QRect& r, int zoom, const QString& shown,
+                          const QRegion& region);
+  // All that a label's paint depends on, as last told to relabel.
+  struct LabelLook {
+    QString shown;
+    QRect rect;
+    int zoom;
+    platform::Font font;
+    platform::Color font_color, color;
+    bool transparent;
+    platform::Align align;
+    bool wrap;
+    bool translated;  // shown in the fonts of a translation
+    bool operator==(const LabelLook& o) const { return shown == o.shown && same_but_text(o); }
+    bool same_but_text(const LabelLook& o) const {
+      return rect == o.rect && zoom == o.zoom && font == o.font && font_color == o.font_color && color == o.color &&
+             transparent == o.transparent && align == o.align && wrap == o.wrap && translated == o.translated;
+    }
+  };
+  LabelLook look_of(const Component& c, const QRect& r, const QString& shown) const;
+  std::unordered_map<const Component*, LabelLook> looks_;
   void paint_picture(QPainter& p, const Component& c, const QRect& r);
   // A picture at the zoom, pixel for pixel, kept between paints: only what was drawn on it since
   // is scaled anew.
