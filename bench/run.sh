@@ -11,7 +11,8 @@
 #     memory;
 #   - the idle cost on the start, map, dungeon, town and battle panels at x1 and on the start panel
 #     at x2 to x4, in CPU time of the whole process, against the bare window at the same zoom:
-#     three windows of 3 s each, the median one counting;
+#     three pairs of the two side by side, three windows of 3 s each, the median of the nine
+#     counting;
 #   - the typing rhythm of a message, and the cost of one typing frame (a step's repaint, median
 #     over the message typed five times) at x1 to x4 against a bare QLabel typewriter's
 #     (bench/bare_typewriter) in the main thread's CPU time and in wall time;
@@ -93,31 +94,56 @@ ratio_check "start-up, CPU time by 1.5 s" "$(field 2 cpu)" "$(field 1 cpu)" 1.3
 ratio_check "start-up, proportional memory (PSS)" "$(field 2 pss)" "$(field 1 pss)" 1.3
 echo "  (private memory, which other programs do not share: game $(field 2 uss) KiB, bare window $(field 1 uss) KiB)"
 
-echo "== idle cost, three windows of 3 s (CPU time of the whole process, ms)"
-# The processor time of every thread of the process, in ms (to the nanosecond).
-cpu_ms() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{t += $1} END {printf "%d", t / 1e6}'; }
+echo "== idle cost: three pairs side by side, three windows of 3 s (CPU time of the whole process, ms)"
+# Each pair is a game and a bare window at the same zoom, started together; three pairs run at
+# once. A program's start decides things that bias every window it runs alike: the phase of its
+# 10 ms timer, which decides whether its 50 and 75 ms timers share its wake-ups or wake it on their
+# own (some 110 or 127 wake-ups a second for the same work), and the processor the scheduler keeps
+# it on. One pair samples one such draw, three pairs three; the median of their nine windows counts.
+# The processor time of every thread of the process, in ms (to the microsecond), and its threads.
+cpu_ms() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{t += $1} END {printf "%.3f", t / 1e6}'; }
+threads() { ls /proc/"$1"/task 2> /dev/null | tr '\n' ' '; }
+wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' /proc/"$1"/task/"$1"/status 2> /dev/null; }
 idle() {  # name zoom [script lines...]
-  local name=$1 zoom=$2 i b0 g0 b g ratios=() rows bare game
+  local name=$1 zoom=$2 p i k bares=() games=() b0 g0 t0 w0 ratios=() rows=() b g bw gw gone=0
   shift 2
-  rm -rf "$work/idle" && mkdir "$work/idle" && cp -r "$work/luminacle3" "$work/dat" "$work/cg" "$work/idle/"
-  printf '%s\n' "$@" > "$work/idle/script.txt"
-  "$build/bench/bare_window" "$zoom" > /dev/null 2>&1 &
-  bare=$!
-  "$work/idle/luminacle3" --seed 1 --zoom "$zoom" --input "$work/idle/script.txt" > /dev/null 2>&1 &
-  game=$!
-  started+=($bare $game)
-  sleep 6  # the script played, its messages typed
-  for i in 1 2 3; do
-    b0=$(cpu_ms $bare) g0=$(cpu_ms $game)
-    sleep 3
-    b=$(($(cpu_ms $bare) - b0)) g=$(($(cpu_ms $game) - g0))
-    ratios+=("$(awk -v g="$g" -v b="$b" 'BEGIN {printf "%.3f", g / (b > 0 ? b : 1)}') $b $g")
+  for p in 1 2 3; do
+    rm -rf "$work/idle$p" && mkdir "$work/idle$p" && cp -r "$work/luminacle3" "$work/dat" "$work/cg" "$work/idle$p/"
+    printf '%s\n' "$@" > "$work/idle$p/script.txt"
+    "$build/bench/bare_window" "$zoom" > /dev/null 2>&1 &
+    bares+=($!)
+    "$work/idle$p/luminacle3" --seed 1 --zoom "$zoom" --input "$work/idle$p/script.txt" > /dev/null 2>&1 &
+    games+=($!)
   done
-  kill -9 $bare $game 2> /dev/null || true
-  wait $bare $game 2> /dev/null || true
-  read -r _ b g < <(printf '%s\n' "${ratios[@]}" | sort -n | sed -n 2p)
-  rows=$(printf '%s\n' "${ratios[@]}" | awk '{printf "%s%s/%s", (NR > 1 ? ", " : ""), $3, $2}')
-  echo -n "  $name at x$zoom, game/bare window per 3 s: $rows ms; the median window: "
+  started+=("${bares[@]}" "${games[@]}")
+  sleep 6  # the scripts played, their messages typed
+  for i in 1 2 3; do
+    b0=() g0=() t0=() w0=()
+    for k in 0 1 2; do
+      b0+=($(cpu_ms ${bares[$k]})) g0+=($(cpu_ms ${games[$k]}))
+      t0+=("$(threads ${bares[$k]})/$(threads ${games[$k]})") w0+=("$(wakes ${bares[$k]}) $(wakes ${games[$k]})")
+    done
+    sleep 3
+    for k in 0 1 2; do
+      b=$(awk -v a="$(cpu_ms ${bares[$k]})" -v z="${b0[$k]}" 'BEGIN {printf "%.1f", a - z}')
+      g=$(awk -v a="$(cpu_ms ${games[$k]})" -v z="${g0[$k]}" 'BEGIN {printf "%.1f", a - z}')
+      read -r bw gw <<< "$(wakes ${bares[$k]}) $(wakes ${games[$k]})"
+      read -r b1 g1 <<< "${w0[$k]}"
+      # A thread that ended takes its time out of the sum: such a window is not counted.
+      if [ "$(threads ${bares[$k]})/$(threads ${games[$k]})" != "${t0[$k]}" ]; then
+        gone=$((gone + 1))
+        continue
+      fi
+      ratios+=("$(awk -v g="$g" -v b="$b" 'BEGIN {printf "%.3f", g / (b > 0 ? b : 1)}') $b $g")
+      rows+=("$g/$b ($(((gw - g1) / 3))/$(((bw - b1) / 3)))")
+    done
+  done
+  kill -9 "${bares[@]}" "${games[@]}" 2> /dev/null || true
+  wait "${bares[@]}" "${games[@]}" 2> /dev/null || true
+  echo "  $name at x$zoom, game/bare window per 3 s, ms (wake-ups a second): $(IFS=,; echo "${rows[*]}" | sed 's/,/, /g')"
+  ((gone)) && echo "  ($gone windows not counted: a thread ended in them)"
+  read -r _ b g < <(printf '%s\n' "${ratios[@]}" | sort -n | awk '{r[NR] = $0} END {print r[int((NR + 1) / 2)]}')
+  echo -n "  the median of ${#ratios[@]} windows: "
   ratio_check "idle cost, $name at x$zoom" "$g" "$b" 1.15
 }
 idle "start panel" 1 "wait 1"

@@ -236,6 +236,20 @@ struct PaintLog : QObject {
   }
 };
 
+// The paints the window's widgets get, and where.
+struct WidgetPaints : QObject {
+  std::vector<std::pair<QWidget*, QRegion>> paints;
+  explicit WidgetPaints(QWidget* top) {
+    top->installEventFilter(this);
+    for (QWidget* w : top->findChildren<QWidget*>()) w->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint)
+      paints.emplace_back(static_cast<QWidget*>(watched), static_cast<QPaintEvent*>(e)->region());
+    return false;
+  }
+};
+
 qint64 area(const QRegion& r) {
   qint64 a = 0;
   for (const QRect& rect : r) a += static_cast<qint64>(rect.width()) * rect.height();
@@ -357,4 +371,62 @@ TEST_F(Window, ALabelPaintedBetweenTwoPassesIsRepaintedWhole) {
   QCoreApplication::processEvents();
   const QImage screen = fe->top()->screen()->grabWindow(fe->top()->winId()).toImage();
   EXPECT_TRUE(screen == fe->top()->grab().toImage().convertToFormat(screen.format()));
+}
+
+// The pass after a handler looks at what the handler changed: a change off screen (the mark
+// parked outside the window, a hidden label, one on a hidden panel) paints nothing, one on screen paints that
+// component's place alone, and a second window made on the same game and closed again leaves the
+// first one showing every change.
+TEST_F(Window, APassPaintsWhatChangedOnScreenAndNothingElse) {
+  open(hero());
+  ui::Form& f = game->form;
+  ASSERT_TRUE(f.start_box.visible());
+  ASSERT_FALSE(f.map_box.visible());
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  WidgetPaints log(fe->top());
+  auto pass = [&] {
+    log.paints.clear();
+    fe->sync();
+    QCoreApplication::processEvents();
+  };
+  // A graphic component's first change after the window's first show repaints its whole box
+  // (where the first paint put it is not known): these come first.
+  f.mark.set_visible(!f.mark.visible());
+  f.d_state.set_caption("1");
+  f.Label40.set_caption("4");
+  pass();
+  ASSERT_FALSE(QRect(0, 0, 707, 368).intersects(QRect(f.mark.left(), f.mark.top(), 24, 24)));
+  for (int blink = 0; blink < 2; ++blink) {
+    f.mark.set_visible(!f.mark.visible());
+    pass();
+    EXPECT_TRUE(log.paints.empty()) << "the mark's blink off screen";
+  }
+  f.help_speed.set_caption("12345");  // on the help page, hidden
+  pass();
+  EXPECT_TRUE(log.paints.empty()) << "a label on a hidden panel";
+  ASSERT_FALSE(f.d_state.visible());
+  f.d_state.set_caption("12345");
+  pass();
+  EXPECT_TRUE(log.paints.empty()) << "a hidden label";
+
+  QWidget* start = fe->widget_of(f.start_box);
+  auto shown_alone = [&](const char* when) {
+    SCOPED_TRACE(when);
+    pass();
+    ASSERT_FALSE(log.paints.empty());
+    // The start panel, and the button the label's place overlaps.
+    for (const auto& [w, region] : log.paints) {
+      EXPECT_TRUE(w == start || w->parentWidget() == start) << w->metaObject()->className();
+      const QRect painted = region.boundingRect().translated(w->mapTo(start, QPoint(0, 0)));
+      EXPECT_TRUE(QRect(310, 12, 82, 161).contains(painted)) << painted.x() << "," << painted.y();
+    }
+    const QImage incremental = fe->top()->screen()->grabWindow(fe->top()->winId()).toImage();
+    EXPECT_TRUE(incremental == fe->top()->grab().toImage().convertToFormat(incremental.format()));
+  };
+  f.Label40.set_caption("3");
+  shown_alone("a label on screen");
+  std::make_unique<app::Frontend>(*game).reset();  // the second window, made and closed
+  f.Label40.set_caption("5");
+  shown_alone("after a second window came and went");
+  EXPECT_EQ(f.Label40.caption(), "5");
 }

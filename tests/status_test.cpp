@@ -2,6 +2,7 @@
 
 #include "support/game_fixture.h"
 #include "text/cp932.h"
+#include "ui/message.h"
 #include "ui/status.h"
 
 namespace {
@@ -338,6 +339,13 @@ TEST_F(Status, TheTickShowsWhatARefreshOnEveryTickShows) {
          x.area.area_pos = 4;
        }},
       {"another rule's caption on the status", [](ui::Game& x) { x.form.state_l.set_caption("？"); }},
+      // The mark's blink alone is no reason to refresh; with any other change it still is.
+      {"the mark's blink", [](ui::Game& x) { ui::Timer1Timer(x); }},
+      {"the mark's blink and another rule's caption", [](ui::Game& x) {
+         ui::Timer1Timer(x);
+         x.form.state_l.set_caption("？");
+         ui::Timer1Timer(x);
+       }},
       {"an unlocked button hidden by a panel", [](ui::Game& x) {
          x.my.stars = 3;
          x.form.card_b.set_visible(false);

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <deque>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/check_data.h"
@@ -107,15 +108,26 @@ QSocketNotifier* end_start_on_signal(QObject* parent) {
 }
 
 // Nobody may be there to answer a box: a save that fails then only goes to standard error.
+// A thread of its own waits for the signal's byte and hands the close to the window's thread, so
+// the window's event loop polls no descriptor for it: each one it polls costs each of its some 127
+// wake-ups a second. The thread ends with the process.
 void connect_signal_close(Frontend& fe) {
   if (signal_pipe[0] < 0) return;
-  auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, &fe);
-  QObject::connect(notifier, &QSocketNotifier::activated, &fe, [&fe] {
+  std::thread([&fe] {
     char buf[16];
-    [[maybe_unused]] auto n = ::read(signal_pipe[0], buf, sizeof buf);
-    fe.game().unattended_close = true;
-    fe.request_close();
-  });
+    for (;;) {
+      const ssize_t n = ::read(signal_pipe[0], buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      QMetaObject::invokeMethod(
+          &fe,
+          [&fe] {
+            fe.game().unattended_close = true;
+            fe.request_close();
+          },
+          Qt::QueuedConnection);
+    }
+  }).detach();
 }
 
 std::string read_reason(const platform::FileError& e) {

@@ -22,6 +22,7 @@ void Frontend::make_backlog_button(QWidget* help) {
   b->setGeometry(zoomed(QRect(516, 12, 100, 25), zoom_));
   b->setFont(font_for(platform::Font{"", 12, false, false}, zoom_));
   b->show();
+  watch(b);
   backlog_button_ = b;
 }
 

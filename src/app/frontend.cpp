@@ -16,19 +16,43 @@
 
 namespace app {
 
+namespace {
+
+template <typename F>
+void for_each_component(Component& c, const F& f) {
+  f(c);
+  for (Component* ch : c.children()) for_each_component(*ch, f);
+}
+
+}  // namespace
+
+// Installed on the whole application only while a handler's pause runs the window's events.
+class InputHold : public QObject {
+ public:
+  explicit InputHold(Frontend& fe) : fe_(fe) {}
+  bool eventFilter(QObject* watched, QEvent* event) override { return fe_.hold_input(watched, event); }
+
+ private:
+  Frontend& fe_;
+};
+
 Frontend::Frontend(ui::Game& game) : game_(game) {
   static bool factory_installed = false;
   if (!factory_installed) {
     QAccessible::installFactory(accessible_factory);
     factory_installed = true;
   }
+  // Every component tells this window when it changes, so that the pass after a handler looks
+  // at what the handler changed, not at all of them (a blink of the mark changes one of some
+  // three hundred, 13 times a second).
+  for_each_component(game_.form.window, [this](Component& c) { c.log_changes_to(&changed_); });
   build(game_.form.window, nullptr, nullptr);
   top_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   if (!folded_.count(&game_.form.help_box))
     make_backlog_button(mirrors_[index_.at(&game_.form.help_box)].second.widget);
   top_->setAcceptDrops(true);
-  qApp->installEventFilter(this);
+  input_hold_ = std::make_unique<InputHold>(*this);
   // At ×1 the first pass lays out what is on screen; widgets on hidden panels wait until their
   // panel shows (sync), which keeps dozens of them off the start.
   const Component& w = game_.form.window;
@@ -36,7 +60,11 @@ Frontend::Frontend(ui::Game& game) : game_(game) {
   sync();
 }
 
-Frontend::~Frontend() { delete top_; }
+Frontend::~Frontend() {
+  // Another window made on the same game since has the log now.
+  if (logging()) for_each_component(game_.form.window, [](Component& c) { c.log_changes_to(nullptr); });
+  delete top_;
+}
 
 QWidget* Frontend::top() const { return top_; }
 
@@ -119,6 +147,7 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
     case Kind::panel: {
       auto* s = new Surface(*this, c, parent_widget);
       if (c.kind() == Kind::window) top_ = s;
+      watch(s);
       m.widget = s;
       index_[&c] = mirrors_.size();
       mirrors_.emplace_back(&c, m);
@@ -133,6 +162,7 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
     }
     case Kind::button:
       m.widget = new ButtonWidget(*this, c, parent_widget);
+      watch(m.widget);
       break;
     case Kind::track_bar: {
       auto* slider = new QSlider(Qt::Horizontal, parent_widget);
@@ -145,10 +175,12 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
         if (v != c.position()) dispatch([&c, v] { c.set_position(v); });
       });
       m.widget = slider;
+      watch(slider);
       break;
     }
     case Kind::list_box:
       m.widget = new ListWidget(*this, c, parent_widget);
+      watch(m.widget);
       break;
     case Kind::timer: {
       // Timers of one interval share one Qt timer: a wake-up runs their rules in the order they
@@ -175,6 +207,7 @@ void Frontend::build(Component& c, QWidget* parent_widget, Surface* parent_surfa
       m.surface = parent_surface;
       if ((c.kind() == Kind::label || &c == &game_.form.cg) && parent_surface)
         label_proxies_[&c] = new LabelProxy(*this, c, parent_surface);
+      if (c.kind() == Kind::picture) picture_mirrors_.push_back(mirrors_.size());
       break;
   }
   index_[&c] = mirrors_.size();
@@ -362,31 +395,68 @@ void Frontend::place(Component& c, Mirror& m) {
 void Frontend::sync() {
   if (platform::change_count() == synced_changes_) return;
   bool placed_only = false;
-  // By index: a panel unfolded on the way appends its widgets, which this same pass then lays out.
-  for (std::size_t i = 0; i < mirrors_.size(); ++i) {
-    Component* c = mirrors_[i].first;
-    Mirror& m = mirrors_[i].second;
-    unsigned rev = c->revision();
-    if (rev == m.applied) continue;
-    // A widget on a hidden panel waits until the panel shows (later in this same pass, as a
-    // panel comes before its children, or at the pass after the change that shows it): nothing
-    // of it is on screen, and the start makes dozens. Those on shown panels are laid out even
-    // before the window's first show, so that the show has nothing left to size.
-    if (m.widget && m.widget != top_ && !on_shown_panels(*c)) continue;
-    if (!top_->isVisible() && m.widget && m.widget != top_) {
-      // Before the first show only places and sizes: a caption, a state, a name or a shown
-      // widget would wake Qt's accessibility, which waits for the desktop's session bus; the
-      // pass right after the show does the rest, before anything is painted.
-      place(*c, m);
-      placed_only = true;
-    } else {
-      m.applied = rev;
-      apply(*c, m);
-    }
-    if (c->kind() == Kind::panel && c->visible()) unfold(*c);  // `m` is not used after this
+  if (!sync_logged()) {
+    forget_changed();
+    // By index: a panel unfolded on the way appends its widgets, which this same pass then lays out.
+    for (std::size_t i = 0; i < mirrors_.size(); ++i) sync_mirror(i, placed_only);
   }
   synced_changes_ = placed_only ? ~0ULL : platform::change_count();
+  synced_canvas_changes_ = platform::canvas_change_count();
   announce_news();
+}
+
+bool Frontend::sync_logged() {
+  // Before the window's first show, after a zoom or a panel's first show, and when a panel or the
+  // window itself changed (a box shown or hidden brings up widgets left waiting beneath it),
+  // every mirror is looked at.
+  if (synced_changes_ == ~0ULL || !top_->isVisible() || !logging()) return false;
+  for (const Component* c : changed_)
+    if (c->kind() == Kind::panel || c->kind() == Kind::window) return false;
+  to_sync_.clear();
+  for (Component* c : changed_) {
+    c->forget_logged();
+    // Components on panels whose widgets are not made yet have no mirror: the panel's first
+    // show lays them out.
+    if (auto it = index_.find(c); it != index_.end()) to_sync_.push_back(it->second);
+  }
+  changed_.clear();
+  if (platform::canvas_change_count() != synced_canvas_changes_)
+    to_sync_.insert(to_sync_.end(), picture_mirrors_.begin(), picture_mirrors_.end());
+  // In the order of the whole pass.
+  std::sort(to_sync_.begin(), to_sync_.end());
+  to_sync_.erase(std::unique(to_sync_.begin(), to_sync_.end()), to_sync_.end());
+  bool placed_only = false;
+  for (std::size_t i : to_sync_) sync_mirror(i, placed_only);
+  return true;
+}
+
+void Frontend::forget_changed() {
+  if (logging())
+    for (Component* c : changed_) c->forget_logged();
+  changed_.clear();
+}
+
+void Frontend::sync_mirror(std::size_t i, bool& placed_only) {
+  Component* c = mirrors_[i].first;
+  Mirror& m = mirrors_[i].second;
+  unsigned rev = c->revision();
+  if (rev == m.applied) return;
+  // A widget on a hidden panel waits until the panel shows (later in this same pass, as a
+  // panel comes before its children, or at the pass after the change that shows it): nothing
+  // of it is on screen, and the start makes dozens. Those on shown panels are laid out even
+  // before the window's first show, so that the show has nothing left to size.
+  if (m.widget && m.widget != top_ && !on_shown_panels(*c)) return;
+  if (!top_->isVisible() && m.widget && m.widget != top_) {
+    // Before the first show only places and sizes: a caption, a state, a name or a shown
+    // widget would wake Qt's accessibility, which waits for the desktop's session bus; the
+    // pass right after the show does the rest, before anything is painted.
+    place(*c, m);
+    placed_only = true;
+  } else {
+    m.applied = rev;
+    apply(*c, m);
+  }
+  if (c->kind() == Kind::panel && c->visible()) unfold(*c);  // `m` is not used after this
 }
 
 void Frontend::show_current() {
@@ -422,12 +492,20 @@ void Frontend::set_zoom(int z) {
   top_->update();
 }
 
+void Frontend::watch(QWidget* w) {
+  // A list's rows lie on its viewport, beside its scroll bars.
+  w->installEventFilter(this);
+  for (QWidget* inner : w->findChildren<QWidget*>()) inner->installEventFilter(this);
+}
+
+void Frontend::watch_window() {
+  QWindow* window = top_->windowHandle();
+  if (!window || window == watched_window_) return;
+  watched_window_ = window;
+  window->installEventFilter(this);
+}
+
 bool Frontend::eventFilter(QObject* watched, QEvent* event) {
-  // What waited for the window's first show is done before its first paint.
-  if (event->type() == QEvent::Expose && watched == top_->windowHandle()) {
-    sync();
-    return false;
-  }
   if (!player_seen_ && watched->isWindowType()) {
     // Input as the window system delivers it, to the window before any widget. The pointer's
     // entering alone is not the player: a window shown under a resting pointer gets it too.
@@ -444,8 +522,24 @@ bool Frontend::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
   }
-  if (pumping_ && hold_input(watched, event)) return true;
-  return key_event(watched, event);
+  switch (event->type()) {
+    case QEvent::Expose:
+      // What waited for the window's first show is done before its first paint.
+      if (watched == top_->windowHandle()) sync();
+      return false;
+    case QEvent::WinIdChange:
+    case QEvent::Show:
+      // The window's own window, made at its first show (and again after fullscreen).
+      if (watched == top_) watch_window();
+      return false;
+    case QEvent::KeyPress:
+      if (on_key_press && on_key_press(watched, event)) return true;
+      return key_event(watched, event);
+    case QEvent::MouseButtonPress:
+      return key_event(watched, event);
+    default:
+      return false;
+  }
 }
 
 void Frontend::player_here() {
@@ -459,8 +553,12 @@ void Frontend::pump() {
   // (ExcludeUserInputEvents) would hold the close box until the handler returns.
   const bool outer = !pumping_;
   pumping_ = true;
+  if (outer) qApp->installEventFilter(input_hold_.get());
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  if (outer) pumping_ = false;
+  if (outer) {
+    qApp->removeEventFilter(input_hold_.get());
+    pumping_ = false;
+  }
 }
 
 bool Frontend::hold_input(QObject* watched, QEvent* event) {

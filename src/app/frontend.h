@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <array>
 #include <deque>
 #include <memory>
@@ -95,6 +96,8 @@ class Frontend : public QObject {
   bool player_seen() const { return player_seen_; }
   // Told of every key the game took, by its script name (recording).
   std::function<void(const std::string&)> on_key;
+  // Told first of each key pressed on the window's widgets (the fullscreen key); true takes it.
+  std::function<bool(QObject* watched, QEvent* event)> on_key_press;
   // The component with the keyboard focus, if any.
   ui::Component* focused() const;
   // Whether the focus ring shows: from a key press to the next click in the window.
@@ -125,6 +128,7 @@ class Frontend : public QObject {
 
  private:
   friend class Surface;
+  friend class InputHold;
   struct Mirror {
     QWidget* widget = nullptr;   // windowed components and containers
     Surface* surface = nullptr;  // the container that paints a graphic component
@@ -139,6 +143,13 @@ class Frontend : public QObject {
   // Builds the widgets of a panel left folded at the start; false when it has them already.
   bool unfold(ui::Component& panel);
   void apply(ui::Component& c, Mirror& m);
+  // One mirror's part of a pass: applies its component's changes, if it has any and may.
+  void sync_mirror(std::size_t i, bool& placed_only);
+  // The pass over what the change log names (and the pictures, when a canvas changed); false
+  // when the pass must look at every mirror instead.
+  bool sync_logged();
+  bool logging() const { return game_.form.window.change_log() == &changed_; }
+  void forget_changed();
   // Only the geometry and visibility of a widget (before the window's first show).
   void place(ui::Component& c, Mirror& m);
   void make_backlog_button(QWidget* help);
@@ -147,7 +158,11 @@ class Frontend : public QObject {
   // Announces a message typed out whole and a cue that has just flashed.
   void announce_news();
   void announce(const QString& text);
+  // The window's own widgets and its window are watched (keys, clicks, the first expose), not
+  // the whole application: a timer's tick passes no filter of ours.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void watch(QWidget* w);
+  void watch_window();
   // The part of eventFilter that takes the window's keys (and hides the ring on a click).
   bool key_event(QObject* watched, QEvent* event);
   void show_ring(bool on);
@@ -158,10 +173,19 @@ class Frontend : public QObject {
   Surface* top_ = nullptr;
   std::vector<std::pair<ui::Component*, Mirror>> mirrors_;
   std::unordered_map<ui::Component*, size_t> index_;
-  unsigned long long synced_changes_ = ~0ULL;
+  unsigned long long synced_changes_ = ~0ULL;  // ~0: the next pass looks at every mirror
+  unsigned long long synced_canvas_changes_ = ~0ULL;
+  // The components changed since the last pass, each once (see Component::log_changes_to), and
+  // the mirrors of the pictures, whose drawing is not logged.
+  std::vector<ui::Component*> changed_;
+  std::vector<std::size_t> picture_mirrors_;
+  std::vector<std::size_t> to_sync_;
   std::unordered_map<ui::Component*, Surface*> folded_;  // panels whose widgets are not made yet
   bool busy_ = false;
   bool pumping_ = false;
+  // While pump runs: holds the player's input where the window system delivers it.
+  std::unique_ptr<QObject> input_hold_;
+  QPointer<QWindow> watched_window_;
   // Input that came while a handler ran, for the window it was sent to.
   std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_input_;
   bool hold_input(QObject* watched, QEvent* event);

@@ -37,10 +37,14 @@ QRect kept_on_screen(const QWidget* top, QRect frame) {
   return frame;
 }
 
-Fullscreen::Fullscreen(Frontend& fe) : fe_(fe) { qApp->installEventFilter(this); }
+// F11 on the game's widgets comes through the window's own filter (the application's would see
+// every timer's tick); on the stage, through this one's.
+Fullscreen::Fullscreen(Frontend& fe) : fe_(fe) {
+  fe_.on_key_press = [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); };
+}
 
 Fullscreen::~Fullscreen() {
-  qApp->removeEventFilter(this);
+  fe_.on_key_press = nullptr;
   if (stage_) fe_.top()->setParent(nullptr);  // the frontend owns its widget
   delete stage_;
 }

@@ -13,6 +13,12 @@ inline unsigned long long& change_count() {
   static unsigned long long n = 0;
   return n;
 }
+// The same for canvases alone: a front end that is told of every other change by name (see
+// Component::log_changes_to) need look at its pictures only when this moved.
+inline unsigned long long& canvas_change_count() {
+  static unsigned long long n = 0;
+  return n;
+}
 
 // The drawing surface of a picture component: a fixed-size RGB image.
 // Stretching is always nearest neighbour, as the game's pixel art expects.
@@ -55,6 +61,7 @@ class Canvas {
     if (area.isValid()) changed_area_ |= area & image_.rect();
     ++revision_;
     ++change_count();
+    ++canvas_change_count();
   }
   void changed() { changed(image_.rect()); }
   unsigned revision_ = 0;

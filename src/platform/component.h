@@ -56,6 +56,16 @@ class Component {
   }
 
   unsigned revision() const { return revision_ + canvas_.revision(); }
+  // A front end's list of the components changed since it last looked: the component puts itself
+  // there at the first change of a property after it was last taken off (forget_logged), so a
+  // front end need not look at every component after each handler. Its picture's changes are not
+  // listed (see canvas_change_count). nullptr: no list.
+  void log_changes_to(std::vector<Component*>* log) {
+    log_ = log;
+    logged_ = false;
+  }
+  void forget_logged() { logged_ = false; }
+  const std::vector<Component*>* change_log() const { return log_; }
 
   bool visible() const { return visible_; }
   void set_visible(bool v) { set(visible_, v); }
@@ -152,6 +162,10 @@ class Component {
     field = std::forward<U>(value);
     ++revision_;
     ++change_count();
+    if (log_ && !logged_) {
+      logged_ = true;
+      log_->push_back(this);
+    }
   }
 
   Kind kind_;
@@ -159,6 +173,8 @@ class Component {
   Component* parent_ = nullptr;
   std::vector<Component*> children_;
   unsigned revision_ = 1;
+  std::vector<Component*>* log_ = nullptr;
+  bool logged_ = false;
 
   bool visible_ = true;
   std::string caption_;

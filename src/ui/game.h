@@ -47,11 +47,12 @@ struct Game {
   MarketVars market;
   HomeVars home;
 
-  // The state the status tick last ran on, the window's change count then, and whether that
-  // run changed nothing at all (see status_tick).
+  // The state the status tick last ran on, the window's change count and the blinking mark's
+  // revision then, and whether that run changed nothing at all (see status_tick).
   struct StatusSeen {
     bool known = false;
     unsigned long long changes = 0;
+    unsigned mark = 0;
     game::tmy my;
     game::td area;
     std::array<game::tenemy, 4> enemies{};

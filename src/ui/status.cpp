@@ -253,9 +253,13 @@ void refresh_status(Game& g) {
 
 namespace {
 
+// The mark blinks 13 times a second (Timer1), and the refresh neither reads nor writes it: a
+// change count that moved by the mark's changes alone is as good as unmoved. Every change of a
+// component moves the count by one and that component's revision by one.
 bool unchanged_since(const Game::StatusSeen& seen, const Game& g) {
-  return seen.changes == platform::change_count() && seen.sel_skill == g.sel_skill && seen.my == g.my &&
-         seen.area == g.area && std::equal(seen.enemies.begin(), seen.enemies.end(), g.units.begin() + 1);
+  return seen.changes + (g.form.mark.revision() - seen.mark) == platform::change_count() &&
+         seen.sel_skill == g.sel_skill && seen.my == g.my && seen.area == g.area &&
+         std::equal(seen.enemies.begin(), seen.enemies.end(), g.units.begin() + 1);
 }
 
 }  // namespace
@@ -268,6 +272,7 @@ void status_tick(Game& g) {
   std::copy(g.units.begin() + 1, g.units.begin() + 1 + seen.enemies.size(), seen.enemies.begin());
   seen.sel_skill = g.sel_skill;
   seen.changes = platform::change_count();
+  seen.mark = g.form.mark.revision();
   refresh_status(g);
   // A run that changed nothing shows that the next one would not either. One that changed
   // something (a label shows a number before its clamp) may still change more.

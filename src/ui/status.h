@@ -8,7 +8,8 @@ namespace ui {
 // after any rule that changes numbers. May show messages (and so pause).
 void refresh_status(Game& g);
 // The 10 ms tick: refresh_status, unless its last run changed nothing and nothing it reads (the
-// record, the area, the enemies, the selected skill) nor anything on screen changed since.
+// record, the area, the enemies, the selected skill) nor anything on screen but the blinking
+// mark changed since.
 void status_tick(Game& g);
 
 }  // namespace ui
