@@ -351,6 +351,19 @@ TEST_F(Status, TheTickShowsWhatARefreshOnEveryTickShows) {
          x.form.card_b.set_visible(false);
        }},
       {"a skill's level up, with its message", [](ui::Game& x) { x.my.skill_exp[3] = 10; }},
+      {"an ailment", [](ui::Game& x) { x.my.hero_state = 2; }},
+      {"money enough for a one-time reward", [](ui::Game& x) { x.my.money = 100000; }},
+      {"the reward's item used up (given again)", [](ui::Game& x) { x.my.item_count[291] = 0; }},
+      // What the status does not show: were it to show any of it, the tick would have to see it.
+      {"the record's other fields", [](ui::Game& x) {
+         x.my.pet_name = "ジャウ";
+         x.my.pet_str = x.my.pet_wis = x.my.pet_life = x.my.pet_friendship = 7;
+         x.my.toys[3] = 1;
+         x.my.item_flags[40] = 1;
+         x.my.item_count[40] = 2;
+         x.my.play_ticks += 1;
+         x.my.msg_wait = 300;
+       }},
   };
   // One game after the other: the window's change count is shared, and a change in one would
   // wake the other's tick.

@@ -253,12 +253,31 @@ void refresh_status(Game& g) {
 
 namespace {
 
+// What refresh_status reads of the record, and so what the tick compares, 100 times a second:
+// a third of the record. The rest (the pet, the toys, the item flags, the other items, the play
+// time, the message speed) it never reads, or only on its way to a message, which a run that
+// changed nothing did not take. Whoever makes the refresh read more of the record adds it here.
+bool same_for_status(const game::tmy& a, const game::tmy& b) {
+  constexpr int first_reward = 290, last_reward = 298;  // the items the one-time rewards give
+  return a.hp == b.hp && a.mp == b.mp && a.max_hp == b.max_hp && a.max_mp == b.max_mp && a.spirits == b.spirits &&
+         a.money == b.money && a.lv == b.lv && a.exp == b.exp && a.stars == b.stars && a.life == b.life &&
+         a.luck == b.luck && a.attr_sun == b.attr_sun && a.attr_water == b.attr_water &&
+         a.attr_magic == b.attr_magic && a.attr_angel == b.attr_angel && a.atk == b.atk && a.mag == b.mag &&
+         a.def == b.def && a.escape_count == b.escape_count && a.hero_state == b.hero_state &&
+         a.skill_lv == b.skill_lv && a.skill_exp == b.skill_exp && a.area_flags == b.area_flags &&
+         std::equal(a.item_count.begin() + first_reward, a.item_count.begin() + last_reward + 1,
+                    b.item_count.begin() + first_reward) &&
+         a.hero_name == b.hero_name && a.spirit_name == b.spirit_name;
+}
+
 // The mark blinks 13 times a second (Timer1), and the refresh neither reads nor writes it: a
 // change count that moved by the mark's changes alone is as good as unmoved. Every change of a
 // component moves the count by one and that component's revision by one.
 bool unchanged_since(const Game::StatusSeen& seen, const Game& g) {
   return seen.changes + (g.form.mark.revision() - seen.mark) == platform::change_count() &&
-         seen.sel_skill == g.sel_skill && seen.my == g.my && seen.area == g.area &&
+         seen.sel_skill == g.sel_skill && same_for_status(seen.my, g.my) &&
+         seen.area.area_name == g.area.area_name && seen.area.area_length == g.area.area_length &&
+         seen.area.area_pos == g.area.area_pos &&
          std::equal(seen.enemies.begin(), seen.enemies.end(), g.units.begin() + 1);
 }
 

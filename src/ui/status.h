@@ -7,9 +7,9 @@ namespace ui {
 // clamps, gauges, skill information, skill level-ups and one-time rewards. Every 10 ms and
 // after any rule that changes numbers. May show messages (and so pause).
 void refresh_status(Game& g);
-// The 10 ms tick: refresh_status, unless its last run changed nothing and nothing it reads (the
-// record, the area, the enemies, the selected skill) nor anything on screen but the blinking
-// mark changed since.
+// The 10 ms tick: refresh_status, unless its last run changed nothing and nothing it reads (of
+// the record, the area and the enemies, and the selected skill) nor anything on screen but the
+// blinking mark changed since.
 void status_tick(Game& g);
 
 }  // namespace ui
