@@ -332,6 +332,13 @@ TEST_F(Status, TheTickShowsWhatARefreshOnEveryTickShows) {
          x.units[2].e_max_hp = 10;
          x.units[2].e_hp = 12;
        }},
+      {"the enemy hit", [](ui::Game& x) { x.units[2].e_hp = 5; }},
+      {"an enemy gone, its numbers left in its slot", [](ui::Game& x) {
+         x.units[2].e_ailment = 9;
+         x.units[2].e_hp = 3;
+       }},
+      {"the gone enemy back", [](ui::Game& x) { x.units[2].e_ailment = 0; }},
+      {"an empty slot's numbers", [](ui::Game& x) { x.units[4].e_hp = 40; }},
       {"a skill hovered", [](ui::Game& x) { x.sel_skill = 3; }},
       {"a step in the area", [](ui::Game& x) {
          x.area.area_name = "ゆめの国";

@@ -270,6 +270,14 @@ bool same_for_status(const game::tmy& a, const game::tmy& b) {
          a.hero_name == b.hero_name && a.spirit_name == b.spirit_name;
 }
 
+// An enemy's label shows its numbers; a slot that is empty or whose enemy is gone only hides its
+// label, whatever the rest of the slot holds.
+bool same_enemy_for_status(const game::tenemy& a, const game::tenemy& b) {
+  const bool a_shown = a.e_ailment != game::ailment::gone && !a.e_name.empty();
+  const bool b_shown = b.e_ailment != game::ailment::gone && !b.e_name.empty();
+  return a_shown == b_shown && (!a_shown || a == b);
+}
+
 // The mark blinks 13 times a second (Timer1), and the refresh neither reads nor writes it: a
 // change count that moved by the mark's changes alone is as good as unmoved. Every change of a
 // component moves the count by one and that component's revision by one.
@@ -278,7 +286,7 @@ bool unchanged_since(const Game::StatusSeen& seen, const Game& g) {
          seen.sel_skill == g.sel_skill && same_for_status(seen.my, g.my) &&
          seen.area.area_name == g.area.area_name && seen.area.area_length == g.area.area_length &&
          seen.area.area_pos == g.area.area_pos &&
-         std::equal(seen.enemies.begin(), seen.enemies.end(), g.units.begin() + 1);
+         std::equal(seen.enemies.begin(), seen.enemies.end(), g.units.begin() + 1, same_enemy_for_status);
 }
 
 }  // namespace
