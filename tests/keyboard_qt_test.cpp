@@ -246,19 +246,27 @@ TEST(PadInSight, FromTheKernelsAndUdevsDeviceLists) {
 }
 
 // Without a pad in sight the pad's thread leaves SDL alone; a joystick's node that comes in
-// dev/input wakes it, and it starts SDL's game controllers then.
+// dev/input wakes it, and it starts SDL's game controllers then; also on a machine that had no
+// dev/input at all when the game started.
 TEST(PadInSight, SdlStartsOnlyOnceAPadCanBeThere) {
   qt();
-  FakeDevices root;
-  root.add("dev/input/event0");
-  root.add("sys/class/input/event0/device/capabilities/key", "1f0000 0 0 0 0\n");  // a mouse
-  QObject receiver;
-  app::Gamepad::Options o;
-  o.start_delay_ms = 0;
-  o.root = root.path();
-  app::Gamepad pad(&receiver, [](int) {}, o);
-  WindowFixture::wait_for([] { return false; }, 300);
-  EXPECT_FALSE(pad.started()) << "SDL without a pad";
-  root.add("dev/input/js0");
-  EXPECT_TRUE(WindowFixture::wait_for([&] { return pad.started(); })) << "the pad's node did not wake the thread";
+  for (const bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "a mouse in dev/input" : "no dev/input yet");
+    FakeDevices root;
+    if (mouse) {
+      root.add("dev/input/event0");
+      root.add("sys/class/input/event0/device/capabilities/key", "1f0000 0 0 0 0\n");
+    } else {
+      root.add("dev/null");
+    }
+    QObject receiver;
+    app::Gamepad::Options o;
+    o.start_delay_ms = 0;
+    o.root = root.path();
+    app::Gamepad pad(&receiver, [](int) {}, o);
+    WindowFixture::wait_for([] { return false; }, 300);
+    EXPECT_FALSE(pad.started()) << "SDL without a pad";
+    root.add("dev/input/js0");
+    EXPECT_TRUE(WindowFixture::wait_for([&] { return pad.started(); })) << "the pad's node did not wake the thread";
+  }
 }

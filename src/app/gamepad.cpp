@@ -159,9 +159,14 @@ void Gamepad::run(const Options& options) {
   // one comes (once SDL runs, also a second at most, for pads that make none, as SDL's virtual
   // ones), so an idle game without one costs next to nothing.
   const int devices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  const std::string input_nodes = (std::filesystem::path(options.root) / "dev/input").string();
-  const bool watched =
-      devices >= 0 && inotify_add_watch(devices, input_nodes.c_str(), IN_CREATE | IN_ATTRIB | IN_DELETE) >= 0;
+  const std::filesystem::path dev = std::filesystem::path(options.root) / "dev";
+  const std::string input_nodes = (dev / "input").string();
+  auto watch_input = [&] {
+    return devices >= 0 && inotify_add_watch(devices, input_nodes.c_str(), IN_CREATE | IN_ATTRIB | IN_DELETE) >= 0;
+  };
+  bool input_watched = watch_input();
+  // A machine with no input devices yet has no /dev/input: /dev is watched for it to come.
+  const bool watched = input_watched || (devices >= 0 && inotify_add_watch(devices, dev.c_str(), IN_CREATE) >= 0);
   // Waits, and says whether to go on; `changed`: whether a device node came or went.
   bool changed = false;
   auto wait = [&](int ms) {
@@ -173,6 +178,8 @@ void Gamepad::run(const Options& options) {
       char buf[4096];
       while (::read(devices, buf, sizeof buf) > 0) {
       }
+      // Watched before it is looked in, so that no node made meanwhile goes unseen.
+      if (!input_watched) input_watched = watch_input();
       changed = true;
     }
     return true;
