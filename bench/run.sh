@@ -11,8 +11,8 @@
 #     memory;
 #   - the idle cost on the start, map, dungeon, town and battle panels at x1 and on the start panel
 #     at x2 to x4, in CPU time of the whole process, against the bare window at the same zoom:
-#     six pairs of the two side by side, each pair on a processor of its own, three windows of 3 s
-#     each, the median of the eighteen counting;
+#     six pairs of the two side by side, each pair on a processor of its own, started anew in
+#     each of three rounds, two windows of 3 s a round, the median of the thirty-six counting;
 #   - the typing rhythm of a message, and the cost of one typing frame (a step's repaint, median
 #     over the message typed five times) at x1 to x4 against a bare QLabel typewriter's
 #     (bench/bare_typewriter) in the main thread's CPU time and in wall time;
@@ -94,15 +94,16 @@ ratio_check "start-up, CPU time by 1.5 s" "$(field 2 cpu)" "$(field 1 cpu)" 1.3
 ratio_check "start-up, proportional memory (PSS)" "$(field 2 pss)" "$(field 1 pss)" 1.3
 echo "  (private memory, which other programs do not share: game $(field 2 uss) KiB, bare window $(field 1 uss) KiB)"
 
-echo "== idle cost: six pairs side by side, three windows of 3 s (CPU time of the whole process, ms)"
+echo "== idle cost: three rounds of six pairs side by side, two windows of 3 s each (CPU time of the whole process, ms)"
 # A pair is a game and a bare window at the same zoom, started together and kept on one processor
 # of their own (taskset), so that the two always run under the same conditions: what else runs
 # there, its caches, its clock. Six pairs run at once, on six processors. A program's start
 # decides things that bias each of its windows alike: the phase of its 10 ms timer, which decides
 # whether its 50 and 75 ms timers share its wake-ups or wake it on their own (some 110 or 127
 # wake-ups a second for the same work), and which of the two runs first when their timers fall
-# due together. Six pairs sample six such draws; the median of their eighteen windows counts.
-pairs=6
+# due together, finding the other's Qt warm in the caches. So the pairs are started anew in each
+# of three rounds: eighteen such draws, and the median of their thirty-six windows counts.
+pairs=6 rounds=3 windows=2
 cpus=()
 for ((k = 0; k < pairs; ++k)); do cpus+=($((k * $(nproc) / pairs))); done
 # The processor time of every thread of the process, in ms (to the microsecond), and its threads.
@@ -110,46 +111,49 @@ cpu_ms() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{t += $1} END {pr
 threads() { ls /proc/"$1"/task 2> /dev/null | tr '\n' ' '; }
 wakes() { awk '/^voluntary_ctxt_switches/ {print $2}' /proc/"$1"/task/"$1"/status 2> /dev/null; }
 idle() {  # name zoom [script lines...]
-  local name=$1 zoom=$2 p i k bares=() games=() b0 g0 t0 w0 ratios=() rows=() b g bw gw b1 g1 gone=0
+  local name=$1 zoom=$2 p i k r bares games b0 g0 t0 w0 ratios=() rows=() b g bw gw b1 g1 gone=0
   shift 2
-  for ((p = 0; p < pairs; ++p)); do
-    rm -rf "$work/idle$p" && mkdir "$work/idle$p" && cp -r "$work/luminacle3" "$work/dat" "$work/cg" "$work/idle$p/"
-    printf '%s\n' "$@" > "$work/idle$p/script.txt"
-    taskset -c "${cpus[$p]}" "$build/bench/bare_window" "$zoom" > /dev/null 2>&1 &
-    bares+=($!)
-    taskset -c "${cpus[$p]}" "$work/idle$p/luminacle3" --seed 1 --zoom "$zoom" --input "$work/idle$p/script.txt" \
-      > /dev/null 2>&1 &
-    games+=($!)
-  done
-  started+=("${bares[@]}" "${games[@]}")
-  sleep 6  # the scripts played, their messages typed
-  for i in 1 2 3; do
-    b0=() g0=() t0=() w0=()
-    for ((k = 0; k < pairs; ++k)); do
-      b0+=($(cpu_ms ${bares[$k]})) g0+=($(cpu_ms ${games[$k]}))
-      t0+=("$(threads ${bares[$k]})/$(threads ${games[$k]})") w0+=("$(wakes ${bares[$k]}) $(wakes ${games[$k]})")
+  for ((k = 0; k < pairs; ++k)); do rows[k]=""; done
+  for ((r = 0; r < rounds; ++r)); do
+    bares=() games=()
+    for ((p = 0; p < pairs; ++p)); do
+      rm -rf "$work/idle$p" && mkdir "$work/idle$p" && cp -r "$work/luminacle3" "$work/dat" "$work/cg" "$work/idle$p/"
+      printf '%s\n' "$@" > "$work/idle$p/script.txt"
+      taskset -c "${cpus[$p]}" "$build/bench/bare_window" "$zoom" > /dev/null 2>&1 &
+      bares+=($!)
+      taskset -c "${cpus[$p]}" "$work/idle$p/luminacle3" --seed 1 --zoom "$zoom" --input "$work/idle$p/script.txt" \
+        > /dev/null 2>&1 &
+      games+=($!)
     done
-    sleep 3
-    for ((k = 0; k < pairs; ++k)); do
-      b=$(awk -v a="$(cpu_ms ${bares[$k]})" -v z="${b0[$k]}" 'BEGIN {printf "%.1f", a - z}')
-      g=$(awk -v a="$(cpu_ms ${games[$k]})" -v z="${g0[$k]}" 'BEGIN {printf "%.1f", a - z}')
-      read -r bw gw <<< "$(wakes ${bares[$k]}) $(wakes ${games[$k]})"
-      read -r b1 g1 <<< "${w0[$k]}"
-      # A thread that ended takes its time out of the sum: such a window is not counted.
-      if [ "$(threads ${bares[$k]})/$(threads ${games[$k]})" != "${t0[$k]}" ]; then
-        gone=$((gone + 1))
-        continue
-      fi
-      ratios+=("$(awk -v g="$g" -v b="$b" 'BEGIN {printf "%.3f", g / (b > 0 ? b : 1)}') $b $g")
-      rows+=("$g/$b ($(((gw - g1) / 3))/$(((bw - b1) / 3)))")
+    started+=("${bares[@]}" "${games[@]}")
+    sleep 6  # the scripts played, their messages typed
+    for ((i = 0; i < windows; ++i)); do
+      b0=() g0=() t0=() w0=()
+      for ((k = 0; k < pairs; ++k)); do
+        b0+=($(cpu_ms ${bares[$k]})) g0+=($(cpu_ms ${games[$k]}))
+        t0+=("$(threads ${bares[$k]})/$(threads ${games[$k]})") w0+=("$(wakes ${bares[$k]}) $(wakes ${games[$k]})")
+      done
+      sleep 3
+      for ((k = 0; k < pairs; ++k)); do
+        b=$(awk -v a="$(cpu_ms ${bares[$k]})" -v z="${b0[$k]}" 'BEGIN {printf "%.1f", a - z}')
+        g=$(awk -v a="$(cpu_ms ${games[$k]})" -v z="${g0[$k]}" 'BEGIN {printf "%.1f", a - z}')
+        read -r bw gw <<< "$(wakes ${bares[$k]}) $(wakes ${games[$k]})"
+        read -r b1 g1 <<< "${w0[$k]}"
+        # A thread that ended takes its time out of the sum: such a window is not counted.
+        if [ "$(threads ${bares[$k]})/$(threads ${games[$k]})" != "${t0[$k]}" ]; then
+          gone=$((gone + 1))
+          continue
+        fi
+        ratios+=("$(awk -v g="$g" -v b="$b" 'BEGIN {printf "%.3f", g / (b > 0 ? b : 1)}') $b $g")
+        rows[k]+="$g/$b ($(((gw - g1) / 3))/$(((bw - b1) / 3)))  "
+      done
     done
+    kill -9 "${bares[@]}" "${games[@]}" 2> /dev/null || true
+    wait "${bares[@]}" "${games[@]}" 2> /dev/null || true
+    for ((k = 0; k < pairs; ++k)); do rows[k]+="| "; done
   done
-  kill -9 "${bares[@]}" "${games[@]}" 2> /dev/null || true
-  wait "${bares[@]}" "${games[@]}" 2> /dev/null || true
-  echo "  $name at x$zoom, game/bare window per 3 s, ms (the main threads' wake-ups a second), pair by pair:"
-  for ((k = 0; k < pairs; ++k)); do
-    echo "    processor ${cpus[$k]}: $(for ((i = k; i < ${#rows[@]}; i += pairs)); do echo -n "${rows[$i]}  "; done)"
-  done
+  echo "  $name at x$zoom, game/bare window per 3 s, ms (the main threads' wake-ups a second), pair by pair, round by round:"
+  for ((k = 0; k < pairs; ++k)); do echo "    processor ${cpus[$k]}: ${rows[$k]}"; done
   if ((gone)); then echo "  ($gone windows not counted: a thread ended in them)"; fi
   read -r _ b g < <(printf '%s\n' "${ratios[@]}" | sort -n | awk '{r[NR] = $0} END {print r[int((NR + 1) / 2)]}')
   echo -n "  the median of ${#ratios[@]} windows: "

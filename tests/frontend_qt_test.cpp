@@ -377,6 +377,43 @@ TEST_F(Window, ALabelPaintedBetweenTwoPassesIsRepaintedWhole) {
 // parked outside the window, a hidden label, one on a hidden panel) paints nothing, one on screen paints that
 // component's place alone, and a second window made on the same game and closed again leaves the
 // first one showing every change.
+// A label that blinks off its box paints nothing; coming onto it or leaving it, shown or hidden,
+// it leaves the screen as a full repaint would.
+TEST_F(Window, ALabelComingOntoItsBoxOrLeavingItLeavesNoStalePixels) {
+  open(hero());
+  ui::Form& f = game->form;
+  f.start_box.set_visible(false);  // the window's own box, where the mark is drawn, in sight
+  fe->sync();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"a blink below the edge", [&] { f.mark.set_visible(!f.mark.visible()); }},
+      {"another blink below the edge", [&] { f.mark.set_visible(!f.mark.visible()); }},
+      {"onto the box, shown", [&] {
+         f.mark.move_to(42, 100);
+         f.mark.set_visible(true);
+       }},
+      {"a blink on the box", [&] { f.mark.set_visible(false); }},
+      {"back on", [&] { f.mark.set_visible(true); }},
+      {"off the box, shown", [&] { f.mark.move_to(-100, -100); }},
+      {"a blink off the box", [&] { f.mark.set_visible(false); }},
+      {"onto the box while hidden", [&] { f.mark.move_to(142, 200); }},
+      {"shown there", [&] { f.mark.set_visible(true); }},
+      {"half over the edge", [&] { f.mark.move_to(695, 200); }},
+      {"below the edge again, shown", [&] { f.mark.move_to(0, 400); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    fe->sync();
+    QCoreApplication::processEvents();
+    const QImage screen = fe->top()->screen()->grabWindow(fe->top()->winId()).toImage();
+    EXPECT_TRUE(screen == fe->top()->grab().toImage().convertToFormat(screen.format()));
+  }
+}
+
 TEST_F(Window, APassPaintsWhatChangedOnScreenAndNothingElse) {
   open(hero());
   ui::Form& f = game->form;

@@ -307,11 +307,16 @@ TEST_F(Status, ARefreshWithNothingChangedChangesNoComponent) {
 }
 
 // The 10 ms tick skips its work while nothing changes; what it shows after any change, and what it
-// leaves in the record, is what refreshing on every tick shows and leaves.
+// leaves in the record, is what refreshing on every tick shows and leaves: headless, and in the
+// window, which counts each handler as it starts it (each change below is a handler's, and each
+// tick one of its own).
 TEST_F(Status, TheTickShowsWhatARefreshOnEveryTickShows) {
   auto every_tick = make();
   every_tick->my = g().my;
   every_tick->tables = g().tables;
+  auto windowed = make();
+  windowed->my = g().my;
+  windowed->tables = g().tables;
   auto screen = [](ui::Game& x) {
     std::string s;
     for (auto* c : x.form.all())
@@ -374,21 +379,30 @@ TEST_F(Status, TheTickShowsWhatARefreshOnEveryTickShows) {
   };
   // One game after the other: the window's change count is shared, and a change in one would
   // wake the other's tick.
-  auto play = [&](ui::Game& x, void (*tick)(ui::Game&)) {
+  auto play = [&](ui::Game& x, void (*tick)(ui::Game&), bool counted) {
     std::vector<std::string> seen;
     for (const auto& step : steps) {
+      if (counted) ++x.handlers_started;
       step.change(x);
       for (int n = 0; n < 3; ++n) {
+        if (counted) ++x.handlers_started;
         tick(x);
         seen.push_back(std::string(step.what) + ", tick " + text::dec(n) + "\n" + screen(x));
       }
     }
     return seen;
   };
-  const auto ticked = play(g(), ui::status_tick);
-  const auto refreshed = play(*every_tick, ui::refresh_status);
+  const auto ticked = play(g(), ui::status_tick, false);
+  const auto in_window = play(*windowed, ui::status_tick, true);
+  const auto refreshed = play(*every_tick, ui::refresh_status, false);
   ASSERT_EQ(ticked.size(), refreshed.size());
-  for (size_t i = 0; i < ticked.size(); ++i) EXPECT_TEXT(ticked[i], refreshed[i]);
+  ASSERT_EQ(in_window.size(), refreshed.size());
+  for (size_t i = 0; i < ticked.size(); ++i) {
+    EXPECT_TEXT(ticked[i], refreshed[i]);
+    EXPECT_TEXT(in_window[i], refreshed[i]);
+  }
   EXPECT_TRUE(g().my == every_tick->my);
   EXPECT_TRUE(g().units == every_tick->units);
+  EXPECT_TRUE(windowed->my == every_tick->my);
+  EXPECT_TRUE(windowed->units == every_tick->units);
 }

@@ -289,6 +289,15 @@ void Frontend::apply(Component& c, Mirror& m) {
       if (!drawn.isEmpty()) m.surface->update(zoomed(drawn.translated(c.left(), c.top()), zoom_) & r);
       return;
     }
+    // A label wholly outside its box, as it was (the blinking mark waits below the window's
+    // edge): its blinks show nothing, so nothing of it is laid out or painted.
+    if (c.kind() == Kind::label && m.rect_known && !r.intersects(m.surface->rect()) &&
+        (!m.last_visible || !m.last_rect.intersects(m.surface->rect()))) {
+      m.surface->forget_label(c);
+      m.last_rect = r;
+      m.last_visible = c.visible();
+      return;
+    }
     // A label whose text alone changed (a message typed a character on): only what changed of
     // its lines is painted anew.
     if (c.kind() == Kind::label)
@@ -596,6 +605,7 @@ bool Frontend::hold_input(QObject* watched, QEvent* event) {
 void Frontend::dispatch(const std::function<void()>& handler, bool input) {
   if (busy_) return;
   busy_ = true;
+  ++game_.handlers_started;
   handler();
   busy_ = false;
   sync();

@@ -58,6 +58,8 @@ class Surface : public QWidget {
   // label would paint differently lies within it); nothing when it was not told of it before,
   // or when more than the text changed.
   std::optional<QRegion> relabel(const Component& c);
+  // A label out of sight: whatever it says is learnt again when it comes back.
+  void forget_label(const Component& c) { looks_.erase(&c); }
 
  protected:
   // A save dropped on the start panel is offered to be taken in.

@@ -47,10 +47,16 @@ struct Game {
   MarketVars market;
   HomeVars home;
 
+  // The handlers the window has started, each counted as it starts; the headless run counts
+  // none. The window runs every rule through a handler.
+  unsigned long long handlers_started = 0;
+
   // The state the status tick last ran on, the window's change count and the blinking mark's
-  // revision then, and whether that run changed nothing at all (see status_tick).
+  // revision then, and whether that run changed nothing at all (see status_tick); the handlers
+  // started by the end of its last run.
   struct StatusSeen {
     bool known = false;
+    unsigned long long handlers = 0;
     unsigned long long changes = 0;
     unsigned mark = 0;
     game::tmy my;

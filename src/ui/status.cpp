@@ -281,9 +281,12 @@ bool same_enemy_for_status(const game::tenemy& a, const game::tenemy& b) {
 // The mark blinks 13 times a second (Timer1), and the refresh neither reads nor writes it: a
 // change count that moved by the mark's changes alone is as good as unmoved. Every change of a
 // component moves the count by one and that component's revision by one.
+bool components_unchanged_since(const Game::StatusSeen& seen, const Game& g) {
+  return seen.changes + (g.form.mark.revision() - seen.mark) == platform::change_count();
+}
+
 bool unchanged_since(const Game::StatusSeen& seen, const Game& g) {
-  return seen.changes + (g.form.mark.revision() - seen.mark) == platform::change_count() &&
-         seen.sel_skill == g.sel_skill && same_for_status(seen.my, g.my) &&
+  return components_unchanged_since(seen, g) && seen.sel_skill == g.sel_skill && same_for_status(seen.my, g.my) &&
          seen.area.area_name == g.area.area_name && seen.area.area_length == g.area.area_length &&
          seen.area.area_pos == g.area.area_pos &&
          std::equal(seen.enemies.begin(), seen.enemies.end(), g.units.begin() + 1, same_enemy_for_status);
@@ -293,7 +296,11 @@ bool unchanged_since(const Game::StatusSeen& seen, const Game& g) {
 
 void status_tick(Game& g) {
   Game::StatusSeen& seen = g.status_seen;
-  if (seen.known && unchanged_since(seen, g)) return;
+  // In the window, when no handler but this tick's own started since the last run, the record
+  // is as that run left it: only the components are looked at.
+  const bool alone = g.handlers_started == seen.handlers + 1;
+  seen.handlers = g.handlers_started;
+  if (seen.known && (alone ? components_unchanged_since(seen, g) : unchanged_since(seen, g))) return;
   seen.my = g.my;
   seen.area = g.area;
   std::copy(g.units.begin() + 1, g.units.begin() + 1 + seen.enemies.size(), seen.enemies.begin());
