@@ -309,7 +309,7 @@ TEST_F(Status, ARefreshWithNothingChangedChangesNoComponent) {
 // The 10 ms tick skips its work while nothing changes; what it shows after any change, and what it
 // leaves in the record, is what refreshing on every tick shows and leaves: headless, and in the
 // window, which counts each handler as it starts it (each change below is a handler's, and each
-// tick one of its own).
+// tick and each of the other timers one of its own).
 TEST_F(Status, TheTickShowsWhatARefreshOnEveryTickShows) {
   auto every_tick = make();
   every_tick->my = g().my;
@@ -381,10 +381,18 @@ TEST_F(Status, TheTickShowsWhatARefreshOnEveryTickShows) {
   // wake the other's tick.
   auto play = [&](ui::Game& x, void (*tick)(ui::Game&), bool counted) {
     std::vector<std::string> seen;
+    // The other timers, as wired, each a handler of its own: the blink, the pet's text, the empty one.
+    auto idle_timers = [&] {
+      for (auto* t : {&x.form.Timer1, &x.form.Timer3, &x.form.Timer4}) {
+        if (counted) ++x.handlers_started;
+        t->on_timer();
+      }
+    };
     for (const auto& step : steps) {
       if (counted) ++x.handlers_started;
       step.change(x);
       for (int n = 0; n < 3; ++n) {
+        if (n != 1) idle_timers();
         if (counted) ++x.handlers_started;
         tick(x);
         seen.push_back(std::string(step.what) + ", tick " + text::dec(n) + "\n" + screen(x));

@@ -46,10 +46,14 @@ void wire_handlers(Game& g) {
   f.w_box.on_mouse_move = mouse_move;
   f.e_who_box.on_mouse_move = mouse_move;
 
-  f.Timer1.on_timer = on(Timer1Timer);
+  // The idle window runs these 53 times a second besides the status tick, which they leave alone.
+  f.Timer1.on_timer = [&g] {
+    Timer1Timer(g);
+    status_unaffected(g);
+  };
   f.Timer2.on_timer = on(status_tick);
-  f.Timer3.on_timer = [] {};  // the pet panel's text comes with the pet
-  f.Timer4.on_timer = [] {};
+  f.Timer3.on_timer = [&g] { status_unaffected(g); };  // the pet panel's text comes with the pet
+  f.Timer4.on_timer = [&g] { status_unaffected(g); };
   f.Timer5.on_timer = on(Timer5Timer);
 }
 

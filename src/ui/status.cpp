@@ -313,4 +313,9 @@ void status_tick(Game& g) {
   seen.known = unchanged_since(seen, g);
 }
 
+void status_unaffected(Game& g) {
+  Game::StatusSeen& seen = g.status_seen;
+  if (g.handlers_started == seen.handlers + 1) seen.handlers = g.handlers_started;
+}
+
 }  // namespace ui

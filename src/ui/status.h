@@ -11,5 +11,9 @@ void refresh_status(Game& g);
 // the record, the area and the enemies, and the selected skill) nor anything on screen but the
 // blinking mark changed since.
 void status_tick(Game& g);
+// Said at the end of a timer's handler that changes nothing the tick reads but components (the
+// mark's blink, the pet panel's text): when no other handler started since the tick's last run,
+// the next tick need not compare the record either.
+void status_unaffected(Game& g);
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "town/home.h"
 
 #include "town/pet.h"
+#include "ui/status.h"
 #include "wiring/wiring.h"
 
 namespace wiring {
@@ -13,7 +14,10 @@ void wire_home(ui::Game& g) {
   f.BitBtn5.on_click = on(g, town::BitBtn5Click);
   f.home.BitBtn6.on_click = on(g, town::BitBtn5Click);
   // Set after the window's own wiring, which leaves the pet panel's timer empty.
-  f.Timer3.on_timer = on(g, town::Timer3Timer);
+  f.Timer3.on_timer = [&g] {
+    town::Timer3Timer(g);
+    ui::status_unaffected(g);  // the pet's fields and its panel's label only
+  };
 }
 
 }  // namespace wiring
