@@ -9,9 +9,9 @@
 #     first complete paint (the window's pixels read until they equal its final frame), and, 1.5 s
 #     after exec, the CPU time of the whole process and its proportional, private and anonymous
 #     memory;
-#   - the idle cost on the start, map, dungeon, town and battle panels at x1 and on the start panel
-#     at x2 to x4, in CPU time of the whole process, against the bare window at the same zoom:
-#     six pairs of the two side by side, each pair on a processor of its own, started anew in
+#   - the idle cost on the start, map, dungeon, town and battle panels at x1 and x4 and on the
+#     start panel at x2 and x3, in CPU time of the whole process, against the bare window at the
+#     same zoom: six pairs of the two side by side, each pair on a processor of its own, started anew in
 #     each of three rounds, two windows of 3 s a round, the median of the thirty-six counting;
 #   - the typing rhythm of a message, and the cost of one typing frame (a step's repaint, median
 #     over the message typed five times) at x1 to x4 against a bare QLabel typewriter's
@@ -159,12 +159,15 @@ idle() {  # name zoom [script lines...]
   echo -n "  the median of ${#ratios[@]} windows: "
   ratio_check "idle cost, $name at x$zoom" "$g" "$b" 1.15
 }
-idle "start panel" 1 "wait 1"
-idle "map panel" 1 "click Button39"
-idle "dungeon panel" 1 "click Button39" "click map2"
-idle "town (the shop)" 1 "click Button39" "click Button14"
-idle "battle panel" 1 "click Button39" "click map2" "click Button27" "click Button27" "click Button27" "click Button27"
-for z in 2 3 4; do idle "start panel" "$z" "wait 1"; done
+# Every panel at x1 and x4, the start panel at every zoom.
+for z in 1 4; do
+  idle "start panel" "$z" "wait 1"
+  idle "map panel" "$z" "click Button39"
+  idle "dungeon panel" "$z" "click Button39" "click map2"
+  idle "town (the shop)" "$z" "click Button39" "click Button14"
+  idle "battle panel" "$z" "click Button39" "click map2" "click Button27" "click Button27" "click Button27" "click Button27"
+done
+for z in 2 3; do idle "start panel" "$z" "wait 1"; done
 
 echo "== typing"
 "$build/bench/bare_typewriter" > "$work/bare_typing.txt" 2> /dev/null || over "typing frame"
