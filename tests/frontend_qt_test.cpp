@@ -40,6 +40,12 @@ game::tmy hero() {
   return my;
 }
 
+// What the window shows on screen is what a full repaint of it paints.
+bool screen_as_full_repaint(app::Frontend& fe) {
+  const QImage screen = fe.top()->screen()->grabWindow(fe.top()->winId()).toImage();
+  return screen == fe.top()->grab().toImage().convertToFormat(screen.format());
+}
+
 }  // namespace
 
 TEST_F(Window, ClicksThroughStartMapHelpAndClose) {
@@ -369,14 +375,9 @@ TEST_F(Window, ALabelPaintedBetweenTwoPassesIsRepaintedWhole) {
   line.set_caption(before);
   host->repaint();
   QCoreApplication::processEvents();
-  const QImage screen = fe->top()->screen()->grabWindow(fe->top()->winId()).toImage();
-  EXPECT_TRUE(screen == fe->top()->grab().toImage().convertToFormat(screen.format()));
+  EXPECT_TRUE(screen_as_full_repaint(*fe));
 }
 
-// The pass after a handler looks at what the handler changed: a change off screen (the mark
-// parked outside the window, a hidden label, one on a hidden panel) paints nothing, one on screen paints that
-// component's place alone, and a second window made on the same game and closed again leaves the
-// first one showing every change.
 // A label that blinks off its box paints nothing; coming onto it or leaving it, shown or hidden,
 // it leaves the screen as a full repaint would.
 TEST_F(Window, ALabelComingOntoItsBoxOrLeavingItLeavesNoStalePixels) {
@@ -409,11 +410,14 @@ TEST_F(Window, ALabelComingOntoItsBoxOrLeavingItLeavesNoStalePixels) {
     step.change();
     fe->sync();
     QCoreApplication::processEvents();
-    const QImage screen = fe->top()->screen()->grabWindow(fe->top()->winId()).toImage();
-    EXPECT_TRUE(screen == fe->top()->grab().toImage().convertToFormat(screen.format()));
+    EXPECT_TRUE(screen_as_full_repaint(*fe));
   }
 }
 
+// The pass after a handler looks at what the handler changed: a change off screen (the mark
+// parked outside the window, a hidden label, one on a hidden panel) paints nothing, one on screen paints that
+// component's place alone, and a second window made on the same game and closed again leaves the
+// first one showing every change.
 TEST_F(Window, APassPaintsWhatChangedOnScreenAndNothingElse) {
   open(hero());
   ui::Form& f = game->form;
@@ -457,8 +461,7 @@ TEST_F(Window, APassPaintsWhatChangedOnScreenAndNothingElse) {
       const QRect painted = region.boundingRect().translated(w->mapTo(start, QPoint(0, 0)));
       EXPECT_TRUE(QRect(310, 12, 82, 161).contains(painted)) << painted.x() << "," << painted.y();
     }
-    const QImage incremental = fe->top()->screen()->grabWindow(fe->top()->winId()).toImage();
-    EXPECT_TRUE(incremental == fe->top()->grab().toImage().convertToFormat(incremental.format()));
+    EXPECT_TRUE(screen_as_full_repaint(*fe));
   };
   f.Label40.set_caption("3");
   shown_alone("a label on screen");
