@@ -64,7 +64,7 @@ struct XServer {
 struct Program {
   ProgramDir dir;
   Program() {
-    std::filesystem::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", dir.path() + "/luminacle3");
+    dir.add_program();
     dir.write("dbus-launch", "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/dbus-launch.log\"\nexit 1\n");
     std::filesystem::permissions(dir.path() + "/dbus-launch", std::filesystem::perms::owner_all);
   }

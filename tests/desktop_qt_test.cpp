@@ -475,7 +475,7 @@ TEST_F(Desktop, ASaveDroppedOnTheStartPanelIsTakenInOnYesOnly) {
 // the keys are written to a recording.
 TEST(DesktopProgram, TheZoomIsRememberedAndKeysAreRecorded) {
   ProgramDir dir;
-  std::filesystem::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", dir.path() + "/luminacle3");
+  dir.add_program();
   game::tmy hero;
   hero.msg_wait = 0;
   dir.write("dat/my.dat", game::serialize_save(hero));
@@ -504,7 +504,7 @@ TEST(DesktopProgram, WithoutADesktopSessionNothingIsSaidAndNoBusIsLeftRunning) {
   if (std::system("command -v Xvfb > /dev/null && command -v dbus-launch > /dev/null") != 0)
     GTEST_SKIP() << "needs Xvfb and dbus-launch (scripts/setup.sh installs them)";
   ProgramDir dir;
-  std::filesystem::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", dir.path() + "/luminacle3");
+  dir.add_program();
   game::tmy hero;
   hero.msg_wait = 0;
   dir.write("dat/my.dat", game::serialize_save(hero));

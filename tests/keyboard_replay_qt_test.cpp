@@ -56,7 +56,7 @@ TEST(KeyboardReplay, ANewHeroWinsABattleSleepsAtTheInnAndShopsByKeysAlone) {
   // The real window, offscreen, from the same nothing.
   ProgramDir window;
   window.remove("dat/my.dat");
-  std::filesystem::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", window.path() + "/luminacle3");
+  window.add_program();
   const std::string cmd = "cd '" + window.path() + "' && XDG_CONFIG_HOME='" + window.path() +
                           "/config' QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ./luminacle3 --seed 7 --input '" +
                           kReplay + "' --transcript window.jsonl > out.txt 2> err.txt";

@@ -13,7 +13,7 @@
 namespace {
 
 pid_t start_program(const ProgramDir& dir) {
-  std::filesystem::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", dir.path() + "/luminacle3");
+  dir.add_program();
   pid_t pid = fork();
   if (pid == 0) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

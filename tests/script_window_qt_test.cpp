@@ -149,7 +149,7 @@ TEST_F(LiveWindow, AClickDuringAHandlerWaitsForItAndThenCounts) {
 struct Proc {
   ProgramDir dir;
   Proc() {
-    std::filesystem::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", dir.path() + "/luminacle3");
+    dir.add_program();
     game::tmy hero;
     hero.msg_wait = 700;
     dir.write("dat/my.dat", game::serialize_save(hero));

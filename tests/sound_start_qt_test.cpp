@@ -154,7 +154,7 @@ TEST_F(SoundStart, EachKindOfThePlayersInputIsToldOnce) {
 TEST(SoundProgram, NoSoundLibraryUntilTheFirstCueWhichIsThenHeard) {
   if (app::Gamepad::pad_in_sight("/")) GTEST_SKIP() << "a joystick is plugged in: its thread loads SDL";
   ProgramDir dir;
-  std::filesystem::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", dir.path() + "/luminacle3");
+  dir.add_program();
   game::tmy hero;
   hero.msg_wait = 0;
   dir.write("dat/my.dat", game::serialize_save(hero));

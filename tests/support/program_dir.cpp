@@ -47,4 +47,8 @@ std::string ProgramDir::read(const std::string& relative) const {
 
 void ProgramDir::remove(const std::string& relative) const { fs::remove(path_ + "/" + relative); }
 
+void ProgramDir::add_program() const {
+  fs::copy_file(std::string(LUMINACLE3_BUILD_DIR) + "/luminacle3", path_ + "/luminacle3");
+}
+
 std::string u8(const std::string& cp932) { return text::to_utf8(cp932); }

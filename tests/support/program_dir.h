@@ -17,6 +17,8 @@ class ProgramDir {
   void write(const std::string& relative, const std::string& bytes) const;
   std::string read(const std::string& relative) const;
   void remove(const std::string& relative) const;
+  // The built program itself, copied in beside its data, for a test that runs it as a process.
+  void add_program() const;
 
  private:
   std::string path_;
